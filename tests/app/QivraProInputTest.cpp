@@ -16,6 +16,7 @@
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 #include "tests/support/XvfbServer.h"
 
@@ -51,7 +52,7 @@ TEST(QivraProLegacyMigrationTest, FirstStartMigratesTheEarlierDataFolder) {
     testing::TempFolder home;
     testing::GnomeKeyring keyring(home.path() / "keyring");
     std::filesystem::create_directories(home.path() / "data/Qivra");
-    std::filesystem::copy(std::filesystem::path(QIVRA_SHARING_FIXTURES) / "binary/full",
+    std::filesystem::copy(testing::inSourceTree(QIVRA_SHARING_FIXTURES) / "binary/full",
                           home.path() / "data/Qivra", std::filesystem::copy_options::recursive);
     const auto errors = home.path() / "stderr.log";
     testing::QivraPro app(QIVRA_PRO, home.path(),

@@ -7,6 +7,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/RunToken.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -41,7 +42,8 @@ TEST(QivraProLink, XdgOpenRunsTheNamedShortcutInTheRunningCopy) {
     ASSERT_FALSE(token.empty());
 
     // The product's own desktop entry, the user's default for qivra: links.
-    const auto entryTemplate = platform::readWholeFile(QIVRA_DESKTOP_ENTRY).value_or("");
+    const auto entryTemplate =
+        platform::readWholeFile(testing::inSourceTree(QIVRA_DESKTOP_ENTRY)).value_or("");
     std::string entry = entryTemplate;
     entry.replace(entry.find("@QIVRA_PRO@"), 11, QIVRA_PRO);
     std::ofstream(home / "data/applications/qivra-pro.desktop") << entry;

@@ -11,6 +11,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -63,7 +64,8 @@ protected:
     }
     // The product's desktop entry handles qivra: links.
     std::string linkEnvironment() {
-        std::string entry = platform::readWholeFile(QIVRA_DESKTOP_ENTRY).value_or("");
+        std::string entry =
+            platform::readWholeFile(testing::inSourceTree(QIVRA_DESKTOP_ENTRY)).value_or("");
         entry.replace(entry.find("@QIVRA_PRO@"), 11, QIVRA_PRO);
         std::ofstream(home.path() / "data/applications/qivra-pro.desktop") << entry;
         fs::create_directories(home.path() / "config");

@@ -14,6 +14,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/PulseServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/TinyWhisperModel.h"
 #include "tests/support/XTestKeys.h"
 
@@ -192,7 +193,8 @@ TEST_F(QivraProSpeechAreaTest, HoldingToTalkWithTheTinyModelLoadsTheTinyModel) {
     ASSERT_TRUE(hold);
     user.keys.pressButton(hold->x, hold->y);
     {
-        std::ifstream wav(QIVRA_SPEECH_AUDIO "/hello-world.wav", std::ios::binary);
+        std::ifstream wav(testing::inSourceTree(QIVRA_SPEECH_AUDIO) / "hello-world.wav",
+                          std::ios::binary);
         const std::string audio((std::istreambuf_iterator<char>(wav)), {});
         std::ofstream microphone(sound.pipe(), std::ios::binary);
         microphone.write(audio.data() + 44, std::streamsize(audio.size() - 44));

@@ -30,6 +30,7 @@
 #include "tests/support/TempFolder.h"
 
 #include "tests/support/QtLoop.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra::editor {
@@ -37,7 +38,7 @@ namespace {
 
 using qivra::testing::QtTestApp;
 
-const std::filesystem::path audio = QIVRA_SPEECH_AUDIO_DIR;
+const std::filesystem::path audio = qivra::testing::inSourceTree(QIVRA_SPEECH_AUDIO_DIR);
 
 // The microphone: a room's faint noise in real time, and a recording when
 // asked.

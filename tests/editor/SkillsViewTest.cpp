@@ -7,6 +7,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "tests/editor/OpenEditorWindow.h"
 #include "tests/support/LoopbackHttpsServer.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::editor {
 namespace {
@@ -55,7 +56,8 @@ std::string cleanupPackage() {
 class SkillsViewTest : public testing::OpenEditorWindowFixture {
 protected:
     SkillsViewTest() {
-        server.routes().set_mount_point("/skills", QIVRA_SKILL_CATALOGUE);
+        server.routes().set_mount_point("/skills",
+                                        testing::inSourceTree(QIVRA_SKILL_CATALOGUE).string());
         server.routes().Get("/tampered", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(cleanupPackage(), "application/octet-stream");
         });

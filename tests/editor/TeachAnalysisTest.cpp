@@ -5,6 +5,7 @@
 
 #include "editor/teach-skills/TeachAnalysis.h"
 #include "tests/editor/TeachRig.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::editor {
 namespace {
@@ -139,7 +140,7 @@ TEST(TeachAnalysisTest, ThePromptMatchesItsGoldenFile) {
     keystroke.timestamp = typed.timestamp;
     const std::string prompt =
         teachPrompt({change, click, bare, typed, combo, keystroke, scroll}, {"en_US", "UTC"});
-    std::ifstream golden(QIVRA_TEST_TEACH_PROMPT);
+    std::ifstream golden(testing::inSourceTree(QIVRA_TEST_TEACH_PROMPT));
     std::stringstream expected;
     expected << golden.rdbuf();
     EXPECT_EQ(prompt, expected.str());

@@ -9,12 +9,13 @@
 
 #include "models/json/Coding.h"
 #include "models/json/FieldReader.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::testing {
 
 // The text of a file in the models' fixtures.
 inline std::string modelsFixture(const std::string& name) {
-    std::ifstream file(std::string(QIVRA_MODELS_FIXTURES) + "/" + name);
+    std::ifstream file(inSourceTree(QIVRA_MODELS_FIXTURES) / name);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();

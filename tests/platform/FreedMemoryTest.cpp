@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/memory/FreedMemory.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::platform {
 namespace {
@@ -53,7 +54,8 @@ using PagedReads = int (*)();
 TEST(FreedMemory, LibraryPagesLeaveTheProcessAndComeBackUnchanged) {
     const auto before = mappedLibraries();
     const std::set<std::string> kept(before.begin(), before.end());
-    const std::string library = std::filesystem::canonical(QIVRA_TEST_PAGED_LIBRARY).string();
+    const std::string library =
+        std::filesystem::canonical(qivra::testing::inBuildTree(QIVRA_TEST_PAGED_LIBRARY)).string();
     void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << ::dlerror();
     const auto sum = reinterpret_cast<PagedSum>(::dlsym(handle, "qivraPagedSum"));

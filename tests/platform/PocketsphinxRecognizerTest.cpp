@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "tests/support/SpeechRecording.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::platform {
 namespace {
@@ -42,7 +43,7 @@ private:
     std::vector<RecognitionEvent> events_;
 };
 
-const std::filesystem::path audio = QIVRA_SPEECH_AUDIO_DIR;
+const std::filesystem::path audio = testing::inSourceTree(QIVRA_SPEECH_AUDIO_DIR);
 
 void feed(RecognitionTask& task, const std::vector<float>& samples) {
     for (std::size_t at = 0; at < samples.size(); at += 4096)

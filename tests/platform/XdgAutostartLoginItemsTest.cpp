@@ -10,6 +10,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/linux/DesktopEntries.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::platform {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string entryTemplate() {
-    return readWholeFile(QIVRA_DESKTOP_ENTRY).value_or("");
+    return readWholeFile(testing::inSourceTree(QIVRA_DESKTOP_ENTRY)).value_or("");
 }
 
 // What desktop-file-validate says of `file`: empty when it is valid.

@@ -8,13 +8,14 @@
 
 #include "tests/support/CommandOutput.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
 
 using nlohmann::json;
 
-const std::string fixture = std::string(QIVRA_TOOL_FIXTURES) + "/desktop.json";
+const std::string fixture = (testing::inSourceTree(QIVRA_TOOL_FIXTURES) / "desktop.json").string();
 
 // What qivra-plugin-run prints for `arguments` (standard error included),
 // and how it ended.
@@ -24,8 +25,9 @@ struct ToolRun {
 };
 ToolRun pluginRun(const std::string& arguments) {
     const std::string marker = "\nexit=";
-    const std::string text = testing::commandOutput(
-        std::string(QIVRA_PLUGIN_RUN) + " " + arguments + " 2>&1; printf '" + "\\nexit=%d' $?");
+    const std::string text =
+        testing::commandOutput(testing::inBuildTree(QIVRA_PLUGIN_RUN).string() + " " + arguments +
+                               " 2>&1; printf '" + "\\nexit=%d' $?");
     const auto at = text.rfind(marker);
     if (at == std::string::npos) return {text, -1};
     return {text.substr(0, at), std::stoi(text.substr(at + marker.size()))};

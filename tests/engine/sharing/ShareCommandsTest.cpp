@@ -13,6 +13,7 @@
 #include "tests/engine/sharing/SharingTestSupport.h"
 #include "tests/engine/sharing/SkillTestSupport.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -361,7 +362,8 @@ TEST_F(ShareCommandsTest, SkillCommandsExportInstallListAndUninstall) {
 // the program, asking no server (the HTTP client here fails every request).
 TEST_F(ShareCommandsTest, SkillDownloadInstallsTheInstalledCatalogueWithoutANetwork) {
     fs::create_directories(file("data"));
-    fs::copy(QIVRA_SKILL_CATALOGUE, file("data") / "skills", fs::copy_options::recursive);
+    fs::copy(testing::inSourceTree(QIVRA_SKILL_CATALOGUE), file("data") / "skills",
+             fs::copy_options::recursive);
     catalogue = SkillCatalogue::chosen(std::nullopt, file("data"));
     const std::string target = write("target.json", DataStore().encodeDocument());
     const auto listed = run({"skill", "catalogue"});

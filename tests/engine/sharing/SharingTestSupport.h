@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "models/store/DataStore.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::testing {
 
 inline std::filesystem::path fixtureFolder(const std::string& encoding) {
-    return std::filesystem::path(QIVRA_SHARING_FIXTURES) / encoding;
+    return inSourceTree(QIVRA_SHARING_FIXTURES) / encoding;
 }
 
 inline std::string fileText(const std::filesystem::path& file) {

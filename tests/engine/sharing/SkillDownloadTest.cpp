@@ -10,6 +10,7 @@
 #include "platform/sim/VirtualTimeLoop.h"
 #include "tests/engine/sharing/SkillTestSupport.h"
 #include "tests/support/LoopbackHttpsServer.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -20,7 +21,8 @@ using namespace qivra::testing;
 class SkillDownloadTest : public ::testing::Test {
 protected:
     SkillDownloadTest() {
-        server_.routes().set_mount_point("/skills", QIVRA_SKILL_CATALOGUE);
+        server_.routes().set_mount_point("/skills",
+                                         testing::inSourceTree(QIVRA_SKILL_CATALOGUE).string());
         server_.routes().Get("/status/(\\d+)",
                              [this](const httplib::Request& request, httplib::Response& response) {
                                  response.status = std::stoi(std::string(request.matches[1]));
@@ -205,7 +207,8 @@ TEST_F(SkillDownloadTest, TheShareCommandDownloadsTheRealCataloguePackages) {
 TEST_F(SkillDownloadTest, TheInstalledCatalogueInstallsOfflineAndRefusesOtherBytes) {
     const fs::path data = folder_.path() / "data";
     fs::create_directories(data);
-    fs::copy(QIVRA_SKILL_CATALOGUE, data / "skills", fs::copy_options::recursive);
+    fs::copy(testing::inSourceTree(QIVRA_SKILL_CATALOGUE), data / "skills",
+             fs::copy_options::recursive);
     EXPECT_EQ(SkillCatalogue::chosen("", data).entries().front().manifest.downloadURL,
               "file://" + data.string() + "/skills/com.halvane.skills.date-stamps/1.0.0.qvskill")
         << "an empty registry is none";

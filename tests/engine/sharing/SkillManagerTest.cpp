@@ -7,6 +7,7 @@
 #include "models/skills/InstalledSkillRecord.h"
 #include "platform/hash/Sha256.h"
 #include "tests/engine/sharing/SkillTestSupport.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -349,8 +350,8 @@ TEST_F(SkillManagerTest, TheCatalogueIsBuiltInAndPinnedToTheRepositoryPackages) 
         EXPECT_EQ(manifest.downloadURL,
                   "https://r.test/skills/" + manifest.id + "/" + manifest.version + ".qvskill");
         // The repository's package is what the digest pins, and it matches its row.
-        const fs::path file =
-            fs::path(QIVRA_SKILL_CATALOGUE) / manifest.id / (manifest.version + ".qvskill");
+        const fs::path file = testing::inSourceTree(QIVRA_SKILL_CATALOGUE) / manifest.id /
+                              (manifest.version + ".qvskill");
         const std::string bytes = fileText(file);
         EXPECT_EQ(platform::sha256Hex(bytes), catalogue.find(manifest)->sha256) << file;
         const Skill skill = SkillManager::readPackage(bytes);
