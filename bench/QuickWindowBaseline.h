@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -63,6 +64,16 @@ inline bool drawUntilContentShows(benchmark::State& state, QQuickWindow& window,
     return true;
 }
 
+// Runs `draw` (true once drawn, false with the run skipped) and deletes
+// what it left to be deleted on a later turn of Qt's loop (its window's
+// objects), so that the next round, peer or view, does not pay for it.
+template <class Draw>
+bool drawAndDrop(Draw&& draw) {
+    const bool drawn = draw();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return drawn;
+}
+
 // The peer of every view: a fresh QML engine loading an empty
 // ApplicationWindow of the editor window's size, drawn as
 // drawUntilContentShows draws a view (its first frame out, then drawn);
@@ -89,9 +100,10 @@ void againstPeer(benchmark::State& state, DrawView&& drawView) {
     std::vector<double> ratios;
     for (auto _ : state) {
         bool drawn = true;
-        const double peerTime = secondsOf([&] { drawn = drawPeer(state); });
+        const double peerTime =
+            secondsOf([&] { drawn = drawAndDrop([&] { return drawPeer(state); }); });
         if (!drawn) return;
-        const double viewTime = secondsOf([&] { drawn = drawView(); });
+        const double viewTime = secondsOf([&] { drawn = drawAndDrop(drawView); });
         if (!drawn) return;
         state.SetIterationTime(viewTime);
         peerTimes.push_back(peerTime);
@@ -115,11 +127,17 @@ inline bool drawWindowOnce(benchmark::State& state, const QByteArray& source, co
 }
 
 // Runs the program's view benchmarks with the peer beside them, as
-// BM_EmptyApplicationWindow.
+// BM_EmptyApplicationWindow. glibc keeps a window's frame buffers (3 MB
+// each) in the heap or gives them back to the kernel depending on what the
+// program allocated before, and each page taken again faults: the same
+// peer drew in 1 ms in one program and in 100 ms in another. Fixed
+// thresholds make every program's heap keep them alike.
 inline int runViewBenchmarks(int argc, char** argv) {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     benchmark::RegisterBenchmark("BM_EmptyApplicationWindow", [](benchmark::State& state) {
         for (auto _ : state)
-            if (!drawPeer(state)) return;
+            if (!drawAndDrop([&] { return drawPeer(state); })) return;
     })->Unit(benchmark::kMillisecond);
     return runQuickBenchmarks(argc, argv);
 }
