@@ -1,17 +1,14 @@
-// The AI canvas's first frame with 1,000 elements of every kind against an
-// empty ApplicationWindow of its size (goal: at most 3 times), in one run:
-// each alone, then both in alternation, where the figure to judge is the
-// median of the rounds' ratios (load that comes and goes falls on both).
+// The AI canvas with 1,000 elements of every kind until its rows are drawn,
+// against the views' peer in alternation (goal: at most 3 times; the figure
+// to judge is the median of the rounds' ratios, vsPeer).
 
 #include <benchmark/benchmark.h>
 
 #include <QQmlComponent>
 #include <QQuickWindow>
-#include <vector>
 
 #include "bench/QuickBenchmarkMain.h"
 #include "bench/QuickWindowBaseline.h"
-#include "bench/Timing.h"
 #include "editor/coach-views/CanvasViewModel.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/sim/VirtualTimeLoop.h"
@@ -68,10 +65,6 @@ struct FullCanvas {
     CanvasViewModel model{filled(canvas), false, nullptr};
 };
 
-void BM_EmptyApplicationWindow(benchmark::State& state) {
-    bench::emptyApplicationWindowFrames(state, 1100, 700);
-}
-
 // The canvas area as the editor shows it.
 const QByteArray canvasWindow =
     "import QtQuick\nimport QtQuick.Controls\nimport \"qrc:/Qivra/Editor\"\n"
@@ -81,42 +74,16 @@ const QByteArray canvasWindow =
 // The canvas area over a full canvas.
 void BM_CanvasViewFirstFrame(benchmark::State& state) {
     FullCanvas full;
-    for (auto _ : state)
-        if (!bench::drawWindowOnce(state, canvasWindow, "canvasView", &full.model)) return;
+    bench::againstPeer(state, [&] {
+        return bench::drawWindowOnce(state, canvasWindow, "canvasView", &full.model);
+    });
 }
 
-// Each round draws the empty window, then the canvas, as the two above do;
-// the counters are the medians of each side and of the rounds' ratios.
-void BM_CanvasViewAgainstEmptyWindow(benchmark::State& state) {
-    FullCanvas full;
-    const QByteArray empty = bench::emptyApplicationWindowSource(1100, 700);
-    std::vector<double> emptyTimes;
-    std::vector<double> canvasTimes;
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        bool drawn = true;
-        const double emptyTime =
-            bench::secondsOf([&] { drawn = bench::drawEmptyApplicationWindow(state, empty); });
-        if (!drawn) return;
-        const double canvasTime = bench::secondsOf(
-            [&] { drawn = bench::drawWindowOnce(state, canvasWindow, "canvasView", &full.model); });
-        if (!drawn) return;
-        emptyTimes.push_back(emptyTime);
-        canvasTimes.push_back(canvasTime);
-        ratios.push_back(canvasTime / emptyTime);
-    }
-    state.counters["emptyMs"] = bench::median(emptyTimes) * 1e3;
-    state.counters["canvasMs"] = bench::median(canvasTimes) * 1e3;
-    state.counters["canvasVsEmpty"] = bench::median(ratios);
-}
-
-BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CanvasViewFirstFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CanvasViewAgainstEmptyWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CanvasViewFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace qivra::editor
 
 int main(int argc, char** argv) {
-    return qivra::bench::runQuickBenchmarks(argc, argv);
+    return qivra::bench::runViewBenchmarks(argc, argv);
 }

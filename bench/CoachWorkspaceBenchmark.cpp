@@ -1,13 +1,11 @@
-// The coach workspace's first frame on a conversation of 200 messages
-// (replies with emphasis, code and links, steps, questions) against an
-// empty ApplicationWindow in the same run. Goal: at most 3 times. Also the
-// time until the chat's rows, made between frames, are drawn too.
+// The coach workspace on a conversation of 200 messages (replies with
+// emphasis, code and links, steps, questions) until the chat's rows, made
+// between frames, are drawn, against the views' peer in the same run. Goal:
+// at most 3 times.
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <nlohmann/json.hpp>
@@ -70,16 +68,11 @@ struct Session {
     std::unique_ptr<AICoach> coach;
 };
 
-void BM_EmptyApplicationWindow(benchmark::State& state) {
-    qivra::bench::emptyApplicationWindowFrames(state, 1100, 700);
-}
-
-// The workspace over `session` in a window of the editor's size, drawn
-// once; with `rows`, drawn again once its chat rows are made between frames.
-// As in the editor's window, the engine incubates through the window's
-// controller, and the window owns the view, as the empty window owns its
-// contents.
-void workspaceFrames(benchmark::State& state, bool rows) {
+// The workspace over `session` in a window of the editor's size until its
+// chat's rows are drawn. As in the editor's window, the engine incubates
+// through the window's controller, and the window owns the view, as the
+// peer's window owns its contents.
+void BM_CoachWorkspaceUntilTheRowsAreDrawnOn200Messages(benchmark::State& state) {
     Session session;
     QQmlEngine& engine = qivra::bench::editorQml();
     QQmlComponent view(&engine, coachViewUrl(QStringLiteral("CoachWorkspaceView.qml")));
@@ -87,7 +80,7 @@ void workspaceFrames(benchmark::State& state, bool rows) {
         state.SkipWithError("the workspace or its conversation did not load");
         return;
     }
-    for (auto _ : state) {
+    qivra::bench::againstPeer(state, [&] {
         CoachWorkspaceModel model(*session.coach, {}, session.loop, session.loop,
                                   session.workspace);
         QQuickWindow window;
@@ -99,35 +92,24 @@ void workspaceFrames(benchmark::State& state, bool rows) {
         item->setParent(window.contentItem());
         item->setSize(QSizeF(1100, 700));
         window.show();
-        benchmark::DoNotOptimize(window.grabWindow());
-        if (!rows) continue;
+        if (!qivra::bench::drawUntilContentShows(state, window)) return false;
+        // Loader.Ready is 1.
         auto* messages = item->findChild<QObject*>(QStringLiteral("coachMessages"));
-        // Loader.Loading is 2, Loader.Ready 1.
-        while (messages && messages->property("status").toInt() == 2)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!messages || messages->property("status").toInt() != 1) {
             state.SkipWithError("the chat's rows did not load");
-            return;
+            return false;
         }
-        benchmark::DoNotOptimize(window.grabWindow());
-    }
+        return true;
+    });
 }
 
-void BM_CoachWorkspaceFirstFrameOn200Messages(benchmark::State& state) {
-    workspaceFrames(state, false);
-}
-
-void BM_CoachWorkspaceUntilTheRowsAreDrawnOn200Messages(benchmark::State& state) {
-    workspaceFrames(state, true);
-}
-
-BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CoachWorkspaceFirstFrameOn200Messages)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CoachWorkspaceUntilTheRowsAreDrawnOn200Messages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoachWorkspaceUntilTheRowsAreDrawnOn200Messages)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace
 }  // namespace tovira
 
 int main(int argc, char** argv) {
-    return qivra::bench::runQuickBenchmarks(argc, argv);
+    return qivra::bench::runViewBenchmarks(argc, argv);
 }

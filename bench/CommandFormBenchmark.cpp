@@ -1,6 +1,6 @@
-// The command sheet's form area: its first frame with a mouse command of
-// 1,000 movements against the same sheet with a typing command (goal: at
-// most 3 times), and one keystroke in the typing box on a 5,000-command
+// The command sheet's form area until its controls are drawn, with a typing
+// command and with a mouse command of 1,000 movements, each against the
+// views' peer (goal: at most 3 times), and one keystroke in the typing box on a 5,000-command
 // store (the write, the name following it, the form's view read again)
 // against one plain ActionDataModel::setString there (goal: at most 1.5
 // times), in the same run.
@@ -84,11 +84,11 @@ void firstFrame(benchmark::State& state, EntityID command) {
         "import QtQuick\nimport QtQuick.Controls\nimport \"qrc:/Qivra/Editor\"\n"
         "ApplicationWindow { width: 560; height: 640; visible: true\n"
         "  PluginEditorHost { anchors.fill: parent; model: command } }\n";
-    for (auto _ : state) {
+    bench::againstPeer(state, [&] {
         ActionDataModel model(session.engine, command, session.seams.loop,
                               FormSeams{.clock = &session.seams.loop});
-        if (!bench::drawWindowOnce(state, source, "command", &model)) return;
-    }
+        return bench::drawWindowOnce(state, source, "command", &model);
+    });
 }
 
 void BM_CommandSheetFirstFrameTyping(benchmark::State& state) {
@@ -129,8 +129,8 @@ void BM_TypingKeystrokeOn5000Commands(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_CommandSheetFirstFrameTyping)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CommandSheetFirstFrameMouse1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandSheetFirstFrameTyping)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_CommandSheetFirstFrameMouse1000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_SetStringOn5000Commands)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypingKeystrokeOn5000Commands)->Unit(benchmark::kMicrosecond);
 
@@ -138,5 +138,5 @@ BENCHMARK(BM_TypingKeystrokeOn5000Commands)->Unit(benchmark::kMicrosecond);
 }  // namespace qivra::editor
 
 int main(int argc, char** argv) {
-    return qivra::bench::runQuickBenchmarks(argc, argv);
+    return qivra::bench::runViewBenchmarks(argc, argv);
 }

@@ -1,12 +1,12 @@
-// The editor window on 5,000 shortcuts and 500 contexts: its first frame
-// against an empty ApplicationWindow (goal: at most 3 times), and one edit
+// The editor window on 5,000 shortcuts and 500 contexts until its lists
+// are drawn, against the views' peer (goal: at most 3 times), and one edit
 // of the store until the sidebar and the footer are current against one
 // copy of every record of the same store (goal: at most 2 times), in the
-// same run. The Menus tab on 500 menus of 50 entries: its first frame
-// against the same empty window (goal: at most 3 times), and a search
+// same run. The Menus tab on 500 menus of 50 entries until its rows are
+// drawn, against the same peer (goal: at most 3 times), and a search
 // keystroke over 5,000 menus against one pass of the search over their
 // names (goal: at most 2 times). The Palettes tab on 500 palettes of 50
-// items: its first frame against the same empty window (goal: at most 3
+// items until its rows are drawn, against the same peer (goal: at most 3
 // times).
 
 #include <benchmark/benchmark.h>
@@ -21,7 +21,6 @@
 #include "bench/RecordCopy.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/EditorWindowHost.h"
-#include "editor/shell/QuickWindowMaking.h"
 #include "models/text/LocalizedContains.h"
 
 namespace qivra::editor {
@@ -101,17 +100,13 @@ struct Session : bench::EditorSession {
     Session() : EditorSession(largeStore()) {}
 };
 
-void BM_EmptyApplicationWindow(benchmark::State& state) {
-    bench::emptyApplicationWindowFrames(state, 1100, 700);
-}
-
 void BM_EditorWindowFirstFrame(benchmark::State& state) {
     Session session;
-    for (auto _ : state) {
+    bench::againstPeer(state, [&] {
         EditorWindowHost host(bench::editorQml(), nullptr, [&] { return session.viewModel(); });
         host.open();
-        benchmark::DoNotOptimize(host.window()->grabWindow());
-    }
+        return bench::drawUntilContentShows(state, *host.window());
+    });
 }
 
 void BM_StoreCopy(benchmark::State& state) {
@@ -163,7 +158,7 @@ void BM_ShortcutListFilterPerKeystroke(benchmark::State& state) {
 
 // A tab's view (`view`: MenuListView, PaletteListView) alone in a window of
 // the editor's size over the given list and detail, until its first frame:
-// the table's visible rows and the shown record's name.
+// the table's visible rows and the shown record's detail, drawn.
 void tabFirstFrames(benchmark::State& state, const QByteArray& view, QObject* list,
                     QObject* detail) {
     const QByteArray source =
@@ -172,22 +167,15 @@ void tabFirstFrames(benchmark::State& state, const QByteArray& view, QObject* li
         "visible: true\n"
         "    required property var list; required property var detail\n    " +
         view + " { anchors.fill: parent; list: shown.list; detail: shown.detail } }\n";
-    for (auto _ : state) {
+    bench::againstPeer(state, [&] {
         QQmlComponent component(&bench::editorQml());
         // Beside the module's files, which it uses by name.
         component.setData(source, QUrl("qrc:/Qivra/Editor/TabBenchmark.qml"));
-        std::unique_ptr<QQuickWindow> shown;
-        try {
-            shown.reset(makeQuickWindow(
-                component,
-                {{"list", QVariant::fromValue(list)}, {"detail", QVariant::fromValue(detail)}},
-                nullptr, "The tab"));
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            return;
-        }
-        benchmark::DoNotOptimize(shown->grabWindow());
-    }
+        const auto shown = bench::makeWindow(
+            state, component,
+            {{"list", QVariant::fromValue(list)}, {"detail", QVariant::fromValue(detail)}});
+        return shown && bench::drawUntilContentShows(state, *shown);
+    });
 }
 
 // The Menus tab on 500 menus of 50 entries, one of them shown.
@@ -231,12 +219,11 @@ void BM_MenuListSearchPerKeystroke(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenusTabFirstFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PalettesTabFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenusTabFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PalettesTabFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ContainsPassOverMenuNames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuListSearchPerKeystroke)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EditorWindowFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorWindowFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_StoreCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreEditUntilSidebarAndFooterAreCurrent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ContainsPassOverNames)->Unit(benchmark::kMicrosecond);
@@ -246,5 +233,5 @@ BENCHMARK(BM_ShortcutListFilterPerKeystroke)->Unit(benchmark::kMicrosecond);
 }  // namespace qivra::editor
 
 int main(int argc, char** argv) {
-    return qivra::bench::runQuickBenchmarks(argc, argv);
+    return qivra::bench::runViewBenchmarks(argc, argv);
 }

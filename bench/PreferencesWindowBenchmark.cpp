@@ -1,15 +1,10 @@
-// The Preferences window: its first frame on each primary tab against an
-// empty ApplicationWindow of its size (goal: at most 3 times), and one
-// switch until the store and the General pane are current against one copy
-// of the same Preferences record (goal: at most 2 times), in the same run.
-// The pane is made between frames after the first: the frame once it shows
-// is measured too.
+// The Preferences window on each primary tab until its pane's controls are
+// drawn (the pane is made between frames after the first) against the
+// views' peer (goal: at most 3 times), and one switch until the store and
+// the General pane are current against one copy of the same Preferences
+// record (goal: at most 2 times), in the same run.
 
 #include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-#include <QQmlIncubationController>
-#include <chrono>
 
 #include "bench/EditorSession.h"
 #include "bench/QuickBenchmarkMain.h"
@@ -30,10 +25,6 @@ struct Session : bench::EditorSession {
     platform::SimLoginItems loginItems;
 };
 
-void BM_EmptyApplicationWindow(benchmark::State& state) {
-    bench::emptyApplicationWindowFrames(state, 600, 650);
-}
-
 // The routes of the six primary tabs: General, Palettes, Speech,
 // Permissions, AI Coach, About.
 void primaryTabRoutes(benchmark::internal::Benchmark* benchmark) {
@@ -41,39 +32,21 @@ void primaryTabRoutes(benchmark::internal::Benchmark* benchmark) {
         benchmark->Arg(route);
 }
 
-void BM_PreferencesFirstFrame(benchmark::State& state) {
-    Session session;
-    session.seams.defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, state.range(0));
-    for (auto _ : state) {
-        PreferencesWindowHost host(bench::editorQml(), nullptr,
-                                   [&] { return session.preferences(); });
-        host.open();
-        benchmark::DoNotOptimize(host.window()->grabWindow());
-    }
-}
-
-// As above, until the pane made after the first frame shows.
+// The window on the tab until its pane shows.
 void BM_PreferencesPaneShown(benchmark::State& state) {
     Session session;
     session.seams.defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, state.range(0));
-    for (auto _ : state) {
+    bench::againstPeer(state, [&] {
         PreferencesWindowHost host(bench::editorQml(), nullptr,
                                    [&] { return session.preferences(); });
         host.open();
-        // The window's own: it goes with the window.
-        QQmlIncubationController* incubation = bench::editorQml().incubationController();
-        // The window shows its first frame, then makes the pane.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!host.window()->findChild<QObject*>("prefsPane") ||
-               (incubation && incubation->incubatingObjectCount() > 0)) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                state.SkipWithError("the pane was not made");
-                return;
-            }
-            QCoreApplication::processEvents();
+        if (!bench::drawUntilContentShows(state, *host.window())) return false;
+        if (!host.window()->findChild<QObject*>("prefsPane")) {
+            state.SkipWithError("the pane was not made");
+            return false;
         }
-        benchmark::DoNotOptimize(host.window()->grabWindow());
-    }
+        return true;
+    });
 }
 
 void BM_PreferencesRecordCopy(benchmark::State& state) {
@@ -98,9 +71,10 @@ void BM_SwitchUntilStoreAndGeneralPaneAreCurrent(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PreferencesFirstFrame)->Apply(primaryTabRoutes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PreferencesPaneShown)->Apply(primaryTabRoutes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreferencesPaneShown)
+    ->Apply(primaryTabRoutes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_PreferencesRecordCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchUntilStoreAndGeneralPaneAreCurrent)->Unit(benchmark::kMicrosecond);
 
@@ -108,5 +82,5 @@ BENCHMARK(BM_SwitchUntilStoreAndGeneralPaneAreCurrent)->Unit(benchmark::kMicrose
 }  // namespace qivra::editor
 
 int main(int argc, char** argv) {
-    return qivra::bench::runQuickBenchmarks(argc, argv);
+    return qivra::bench::runViewBenchmarks(argc, argv);
 }

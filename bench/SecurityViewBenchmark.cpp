@@ -1,8 +1,7 @@
 // The editor's MCP security area: reading the audit log's newest 500 entries
 // from a full 5 MiB file against reading that file whole into memory (goal:
-// at most 2 times), and the area's first frame with 500 entries against an
-// empty ApplicationWindow of its size (goal: at most 3 times; the frame with
-// its staged lists too is shown beside it), in one run.
+// at most 2 times), and the area with 500 entries until its lists are drawn
+// against the views' peer (goal: at most 3 times), in one run.
 
 #include <benchmark/benchmark.h>
 
@@ -65,52 +64,38 @@ void BM_ReadFullLogWhole(benchmark::State& state) {
         benchmark::DoNotOptimize(platform::readWholeFile(session.manager.auditLogURL()));
 }
 
-void BM_EmptyApplicationWindow(benchmark::State& state) {
-    bench::emptyApplicationWindowFrames(state, 1100, 700);
-}
-
 // The area as the editor shows it: its model made (reading both files) and
-// the view drawn once, or until its staged lists show too.
-void securityViewFrames(benchmark::State& state, bench::Frames frames) {
+// the view drawn until its staged lists show.
+void BM_SecurityViewComplete(benchmark::State& state) {
     AuditSession session(fullLog);
     const QByteArray source =
         "import QtQuick\nimport QtQuick.Controls\nimport \"qrc:/Qivra/Editor\"\n"
         "ApplicationWindow { id: window; width: 1100; height: 700; visible: true\n"
         "property var security\n"
         "SecurityView { anchors.fill: parent; security: window.security } }\n";
-    for (auto _ : state) {
+    bench::againstPeer(state, [&] {
         SecurityViewModel model({session.manager, session.loop, session.notifications},
                                 SecurityViewModel::Refresh::whileShown);
         QQmlComponent component(&bench::editorQml());
         component.setData(source, QUrl());
         const auto window = bench::makeWindow(
             state, component, {{"security", QVariant::fromValue(static_cast<QObject*>(&model))}});
-        if (!window) return;
+        if (!window) return false;
         if (model.auditRows().rowCount() != int(maxAuditEntries)) {
             state.SkipWithError("the model did not read 500 entries");
-            return;
+            return false;
         }
-        if (!bench::drawFrames(state, *window, frames)) return;
-    }
-}
-
-void BM_SecurityViewFirstFrame(benchmark::State& state) {
-    securityViewFrames(state, bench::Frames::first);
-}
-
-void BM_SecurityViewComplete(benchmark::State& state) {
-    securityViewFrames(state, bench::Frames::untilComplete);
+        return bench::drawUntilContentShows(state, *window);
+    });
 }
 
 BENCHMARK(BM_AuditReloadOfFullLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFullLogWhole)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SecurityViewFirstFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SecurityViewComplete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecurityViewComplete)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace qivra::editor
 
 int main(int argc, char** argv) {
-    return qivra::bench::runQuickBenchmarks(argc, argv);
+    return qivra::bench::runViewBenchmarks(argc, argv);
 }

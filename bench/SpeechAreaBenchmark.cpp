@@ -1,6 +1,5 @@
-// The editor's Speech area: its first frame holding 500 messages against an
-// empty ApplicationWindow of its size (goal: at most 3 times; the frame with
-// its staged parts too is shown beside it), and one
+// The editor's Speech area holding 500 messages until its conversation and
+// settings are drawn, against the views' peer (goal: at most 3 times), and one
 // appended message until the log's rows are current against one copy of the
 // 500-message list (goal: at most 2 times), in the same run.
 
@@ -43,29 +42,16 @@ struct FullConversation : testing::SpeechFixture {
     }
 };
 
-void BM_EmptyApplicationWindow(benchmark::State& state) {
-    bench::emptyApplicationWindowFrames(state, 1100, 700);
-}
-
-// The area's first frame, or until its staged conversation and settings
-// show too.
-void speechAreaFrames(benchmark::State& state, bench::Frames frames) {
+// The area until its staged conversation and settings show.
+void BM_SpeechAreaComplete(benchmark::State& state) {
     FullConversation conversation;
     const QByteArray source =
         "import QtQuick\nimport QtQuick.Controls\nimport \"qrc:/Qivra/Editor\"\n"
         "ApplicationWindow { width: 1100; height: 700; visible: true\n"
         "  SpeechView { anchors.fill: parent; model: speechPanel } }\n";
-    for (auto _ : state)
-        if (!bench::drawWindowOnce(state, source, "speechPanel", &conversation.panel, frames))
-            return;
-}
-
-void BM_SpeechAreaFirstFrame(benchmark::State& state) {
-    speechAreaFrames(state, bench::Frames::first);
-}
-
-void BM_SpeechAreaComplete(benchmark::State& state) {
-    speechAreaFrames(state, bench::Frames::untilComplete);
+    bench::againstPeer(state, [&] {
+        return bench::drawWindowOnce(state, source, "speechPanel", &conversation.panel);
+    });
 }
 
 void BM_MessageListCopy(benchmark::State& state) {
@@ -87,9 +73,7 @@ void BM_AppendUntilTheLogIsCurrent(benchmark::State& state) {
     if (log->rowCount() != 500) state.SkipWithError("the log lost track of the conversation");
 }
 
-BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpeechAreaFirstFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpeechAreaComplete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeechAreaComplete)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_MessageListCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendUntilTheLogIsCurrent)->Unit(benchmark::kMicrosecond);
 
@@ -97,5 +81,5 @@ BENCHMARK(BM_AppendUntilTheLogIsCurrent)->Unit(benchmark::kMicrosecond);
 }  // namespace qivra::editor
 
 int main(int argc, char** argv) {
-    return qivra::bench::runQuickBenchmarks(argc, argv);
+    return qivra::bench::runViewBenchmarks(argc, argv);
 }

@@ -1,7 +1,8 @@
-// The first frame of a 500-row list whose rows show symbol icons (served
-// tinted by the editor's image provider, cache cold), against the same list
-// with a plain square in place of each icon, in the same run. Goal: at most
-// 1.5 times the plain list.
+// A 500-row list whose rows show symbol icons (served tinted by the
+// editor's image provider, cache cold) until it is drawn, against the same
+// list with a plain square in place of each icon, in the same run. Goal: at
+// most 1.5 times the plain list. Each is made in a fresh engine, as the
+// views' peer is, which stands beside them.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <QQuickWindow>
 
 #include "bench/QuickBenchmarkMain.h"
+#include "bench/QuickWindowBaseline.h"
 #include "platform/qt/SymbolImageProvider.h"
 
 namespace qivra::editor {
@@ -50,7 +52,7 @@ void firstFrame(benchmark::State& state, bool icons) {
             state.SkipWithError("the list did not load");
             return;
         }
-        benchmark::DoNotOptimize(window->grabWindow());
+        if (!bench::drawUntilContentShows(state, *window, engine)) return;
     }
 }
 
@@ -67,5 +69,5 @@ BENCHMARK(BM_ListWithSymbolIcons)->Unit(benchmark::kMillisecond);
 }  // namespace qivra::editor
 
 int main(int argc, char** argv) {
-    return qivra::bench::runQuickBenchmarks(argc, argv);
+    return qivra::bench::runViewBenchmarks(argc, argv);
 }

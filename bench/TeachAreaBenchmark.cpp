@@ -1,6 +1,7 @@
-// The editor's Teach area: the first frame of its recorded section holding
-// 5,000 events against a ListView of 5,000 labels of the same size (goal: at
-// most 2 times), in one run.
+// The editor's Teach area: its recorded section holding 5,000 events until
+// its rows are drawn, against the views' peer (goal: at most 3 times) and a
+// ListView of 5,000 labels of the same size (goal: at most 2 times), in one
+// run.
 
 #include <benchmark/benchmark.h>
 
@@ -46,8 +47,8 @@ void BM_TeachRecordedSectionFirstFrame(benchmark::State& state) {
         "import QtQuick\nimport QtQuick.Controls\nimport \"qrc:/Qivra/Editor\"\n"
         "ApplicationWindow { width: 880; height: 620; visible: true\n"
         "  TeachView { anchors.fill: parent; teach: teachArea } }\n";
-    for (auto _ : state)
-        if (!bench::drawWindowOnce(state, source, "teachArea", &recording.teach)) return;
+    bench::againstPeer(
+        state, [&] { return bench::drawWindowOnce(state, source, "teachArea", &recording.teach); });
 }
 
 void BM_ListViewOfLabels(benchmark::State& state) {
@@ -58,16 +59,16 @@ void BM_ListViewOfLabels(benchmark::State& state) {
         QByteArray::number(eventCount) +
         "\n    delegate: Label { required property int index; text: \"Scroll in Alpha \" + index }"
         " } }\n";
-    for (auto _ : state)
-        if (!bench::drawWindowOnce(state, source, "unused", nullptr)) return;
+    bench::againstPeer(state,
+                       [&] { return bench::drawWindowOnce(state, source, "unused", nullptr); });
 }
 
-BENCHMARK(BM_ListViewOfLabels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TeachRecordedSectionFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListViewOfLabels)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_TeachRecordedSectionFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace qivra::editor
 
 int main(int argc, char** argv) {
-    return qivra::bench::runQuickBenchmarks(argc, argv);
+    return qivra::bench::runViewBenchmarks(argc, argv);
 }

@@ -39,8 +39,10 @@ class MenuDetailViewModel final : public RecordDetailViewModel {
     Q_PROPERTY(QString previewSymbol READ previewSymbol NOTIFY changed)
     // [{active, badgeText, badgeSymbol, badgeColor, title, titleColor,
     // italic, help, isCommand, selected}]; colours are "accent", "orange",
-    // "blue", "green", "red", "secondary" or "primary".
-    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    // "blue", "green", "red", "secondary" or "primary". A QVariant, so that
+    // QML gets a copy: a list property's value in QML reads the property
+    // again on each use, and each row's read would build every row again.
+    Q_PROPERTY(QVariant items READ items NOTIFY changed)
     Q_PROPERTY(int selectedItem READ selectedItem NOTIFY changed)
     Q_PROPERTY(bool removeItemEnabled READ removeItemEnabled NOTIFY changed)
     Q_PROPERTY(bool moveUpEnabled READ moveUpEnabled NOTIFY changed)

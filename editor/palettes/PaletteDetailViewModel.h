@@ -33,8 +33,10 @@ class PaletteDetailViewModel final : public RecordDetailViewModel {
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     // [{active, badgeText, badgeColor, title, titleColor, appIcon, isCommand,
     // selected}]; colours "accent", "orange", "red" or "primary"; appIcon is
-    // an icon name or empty.
-    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    // an icon name or empty. A QVariant, so that QML gets a copy: a list
+    // property's value in QML reads the property again on each use, and
+    // each row's read would build every row again.
+    Q_PROPERTY(QVariant items READ items NOTIFY changed)
     Q_PROPERTY(bool removeItemEnabled READ removeItemEnabled NOTIFY changed)
     // Display.
     Q_PROPERTY(bool showOnActivate READ showOnActivate WRITE setShowOnActivate NOTIFY changed)
