@@ -20,6 +20,7 @@
 #include "platform/sim/VirtualTimeLoop.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::app {
 namespace {
@@ -44,7 +45,9 @@ void open(QMenu& menu) {
 }
 
 void save(QWidget& widget, const char* name) {
-    EXPECT_TRUE(widget.grab().save(QString(QIVRA_TEST_OUTPUT "/%1.png").arg(name))) << name;
+    EXPECT_TRUE(widget.grab().save(
+        QString::fromStdString((testing::inBuildTree(QIVRA_TEST_OUTPUT) / name).string() + ".png")))
+        << name;
 }
 
 // The application's own windows, drawn offscreen to PNGs beside the tests.
@@ -57,7 +60,9 @@ protected:
 // asked for; a missing page says where it was looked for.
 TEST_F(AppWindowsRenderTest, TheManualWindowShowsTheInstalledPageAtItsSection) {
     ManualWindow window;
-    const QString page = QUrl::fromLocalFile(QIVRA_MANUAL_PAGE).toString();
+    const QString page = QUrl::fromLocalFile(QString::fromStdString(
+                                                 testing::inBuildTree(QIVRA_MANUAL_PAGE).string()))
+                             .toString();
     window.show((page + "#18-troubleshooting").toStdString());
     auto* shown = qobject_cast<QTextBrowser*>(topLevelTitled("Qivra Pro Help"));
     ASSERT_NE(shown, nullptr);

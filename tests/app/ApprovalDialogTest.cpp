@@ -21,6 +21,7 @@
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 #include "tests/engine/remote/ApprovalPromptFixtures.h"
@@ -62,8 +63,9 @@ protected:
     testing::GnomeKeyring keyring{home.path() / "keyring"};
     testing::AccessibilityBus bus;
     const testing::Openbox openbox;
-    testing::QivraPro app{
-        QIVRA_PRO, home.path(), {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"}};
+    testing::QivraPro app{testing::inBuildTree(QIVRA_PRO),
+                          home.path(),
+                          {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"}};
     const platform::AppPaths paths = platform::AppPaths::rootedAt(home.path());
 };
 
@@ -111,8 +113,8 @@ TEST_F(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
     {
         // What the user sees, for a look.
         testing::QtTestApp<QGuiApplication> qt;
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QIVRA_TEST_OUTPUT
-                                                             "/approval-dialog.png");
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(
+            (testing::inBuildTree(QIVRA_TEST_OUTPUT) / "approval-dialog.png").string()));
     }
     user.chord({XK_Escape});
     const auto denied = answer(first);
@@ -160,7 +162,8 @@ TEST_F(ApprovalDialogTest, APromptIgnoresKeysInItsFirstSecondAndShowsEverythingT
     };
     const auto screenshot = [](const char* name) {
         testing::QtTestApp<QGuiApplication> qt;
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(QIVRA_TEST_OUTPUT "/") + name);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromStdString((testing::inBuildTree(QIVRA_TEST_OUTPUT) / name).string()));
     };
 
     const std::string shellTitle = "Allow MCP tool \u201Crun_shell\u201D?";
@@ -216,7 +219,7 @@ TEST_F(ApprovalDialogTest, APromptWhoseClientIsKilledClosesAsDenied) {
                                "' XDG_STATE_HOME='" + (home.path() / "state").string() +
                                "' XDG_CONFIG_HOME='" + (home.path() / "config").string() +
                                "' QIVRA_PLATFORM= QIVRA_MCP_TOKEN='" + token.secret + "' '" +
-                               QIVRA_PRO_MCP + "' >/dev/null 2>&1";
+                               testing::inBuildTree(QIVRA_PRO_MCP).string() + "' >/dev/null 2>&1";
     FILE* client = ::popen(server.c_str(), "w");
     ASSERT_NE(client, nullptr);
     const std::string longText =
@@ -246,8 +249,8 @@ TEST_F(ApprovalDialogTest, APromptWhoseClientIsKilledClosesAsDenied) {
         << topmostActiveTitle();
     {
         testing::QtTestApp<QGuiApplication> qt;
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QIVRA_TEST_OUTPUT
-                                                             "/approval-long-argument.png");
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(
+            (testing::inBuildTree(QIVRA_TEST_OUTPUT) / "approval-long-argument.png").string()));
     }
 
     // The client dies: its server ends, and with it the prompt, long

@@ -15,6 +15,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -25,10 +26,10 @@ namespace {
 // fires it from the keyboard.
 TEST(CoachDesktopTest, AHotkeyTheCoachCreatedFiresInQivraPro) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     std::ofstream(home / "data/applications/org.qivra.FieldDemo.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Field Demo\nExec=" << QIVRA_TEST_TEXTFIELD
-        << " %f\n";
+        << "[Desktop Entry]\nType=Application\nName=Field Demo\nExec="
+        << testing::inBuildTree(QIVRA_TEST_TEXTFIELD).string() << " %f\n";
     const auto environment =
         testing::fakeEnvironment({{"XDG_DATA_HOME", (home / "data").string()},
                                   {"XDG_STATE_HOME", (home / "state").string()},
@@ -70,7 +71,7 @@ TEST(CoachDesktopTest, AHotkeyTheCoachCreatedFiresInQivraPro) {
                   "process, restart it or use Save & Activate there.");
     }
 
-    testing::QivraPro app(QIVRA_PRO, home.path());
+    testing::QivraPro app(testing::inBuildTree(QIVRA_PRO), home.path());
     ASSERT_TRUE(testing::eventually([&] { return app.logged(testing::listeningText); }))
         << app.activityLog();
     // Control, Option and Shift are Super, Alt and Shift on X11.

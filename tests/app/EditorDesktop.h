@@ -21,6 +21,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/WindowActivation.h"
 #include "tests/support/XTestKeys.h"
 
@@ -49,7 +50,8 @@ inline std::map<std::string, int> windowGeometry(const std::string& window) {
 class EditorDesktopFixture : public ::testing::Test {
 protected:
     void startWith(const DataStore& store) {
-        app = desktop.startQivraPro(QIVRA_PRO, store, "qvOpenEditorAtLaunch=true\n",
+        app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), store,
+                                    "qvOpenEditorAtLaunch=true\n",
                                     {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     }
     // Clicks the element named `name` once it shows enabled and stays in
@@ -96,7 +98,7 @@ protected:
     static void look(const std::string& name) {
         QtTestApp<QGuiApplication> qt;
         QGuiApplication::primaryScreen()->grabWindow(0).save(
-            QString::fromStdString(std::string(QIVRA_TEST_OUTPUT "/") + name + ".png"));
+            QString::fromStdString((inBuildTree(QIVRA_TEST_OUTPUT) / name).string() + ".png"));
     }
     // The recorder's field as the screen reader reads it.
     std::string recorderText() {
@@ -123,7 +125,7 @@ protected:
 
     TempFolder home;
     AccessibilityBus bus;
-    FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     AccessibleUser person;
     AtspiButtons& screenReader = person.screenReader;
     XTestKeys& user = person.keys;

@@ -12,6 +12,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -22,23 +23,28 @@ using nlohmann::json;
 // What the agent script printed for `phase`.
 json agent(const std::filesystem::path& home, const std::string& token, const std::string& phase) {
     const std::string output = testing::commandOutput(
-        "node '" QIVRA_CONFORMANCE "/bridge-agent.mjs' '" QIVRA_PRO_MCP "' '" +
-        (home / "data").string() + "' '" + token + "' " + phase);
+        "node '" + testing::inSourceTree(QIVRA_CONFORMANCE).string() + "/bridge-agent.mjs' '" +
+        testing::inBuildTree(QIVRA_PRO_MCP).string() + "' '" + (home / "data").string() + "' '" +
+        token + "' " + phase);
     return json::parse(output, nullptr, false);
 }
 
 TEST(QivraProBridgeTest, AnAgentMakesAHotkeyThatTheUserPresses) {
-    ASSERT_EQ(std::system("'" QIVRA_CONFORMANCE "/ensure-sdk'"), 0);
+    ASSERT_EQ(
+        std::system(
+            ("'" + testing::inSourceTree(QIVRA_CONFORMANCE).string() + "/ensure-sdk'").c_str()),
+        0);
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     std::filesystem::create_directories(home.path() / "data/qivra-pro/mcp");
     platform::writeFileAtomically(home.path() / "data/qivra-pro/mcp/mcp-policy.json",
                                   R"({"globalLevel":"permissive","tools":{}})", 0600);
-    const auto app = desktop.startQivraPro(QIVRA_PRO, DataStore{});
+    const auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{});
     const auto bridgeSocket = home.path() / "data/qivra-pro/mcp/mcp-bridge.sock";
     ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(bridgeSocket); }));
-    std::string token = testing::commandOutput("XDG_DATA_HOME='" + (home.path() / "data").string() +
-                                               "' QIVRA_PLATFORM= '" QIVRA_PRO "' --mcp-token");
+    std::string token = testing::commandOutput(
+        "XDG_DATA_HOME='" + (home.path() / "data").string() + "' QIVRA_PLATFORM= '" +
+        testing::inBuildTree(QIVRA_PRO).string() + "' --mcp-token");
     while (!token.empty() && token.back() == '\n')
         token.pop_back();
     ASSERT_FALSE(token.empty());

@@ -7,6 +7,7 @@
 #include "tests/support/FreePort.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -18,7 +19,7 @@ using testing::commandOutput;
 // application in front.
 TEST(QivraProChannels, AWebhookMessageRunsAShortcutOnTheDesktop) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     const int port = testing::freeLoopbackPort();
     const auto channelFile = home.path() / "data/qivra-pro/channels/ChannelStore.json";
     std::filesystem::create_directories(channelFile.parent_path());
@@ -36,7 +37,7 @@ TEST(QivraProChannels, AWebhookMessageRunsAShortcutOnTheDesktop) {
     DataStore store =
         testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi there", false);
     store.shortcuts[0].name = "Hello";
-    const auto app = desktop.startQivraPro(QIVRA_PRO, store);
+    const auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), store);
 
     std::string token;
     ASSERT_TRUE(testing::eventually([&] {

@@ -11,6 +11,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -52,14 +53,16 @@ protected:
     }
     void pressHotkeyRunning(const char* pluginClass, ActionData data) {
         app = desktop.startQivraPro(
-            QIVRA_PRO, testing::hotkeyStore({.keycode = keyK, .modifiers = commandOption},
-                                            pluginClass, std::move(data)));
+            testing::inBuildTree(QIVRA_PRO),
+            testing::hotkeyStore({.keycode = keyK, .modifiers = commandOption}, pluginClass,
+                                 std::move(data)));
         user.chord({XK_Control_L, XK_Alt_L, XK_k});
     }
 
     testing::AccessibilityBus bus;
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD, "hello wörld"};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD),
+                                  "hello wörld"};
     std::unique_ptr<testing::ChildProcess> picture;
     testing::XTestKeys user;
     std::unique_ptr<testing::QivraPro> app;

@@ -15,6 +15,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -47,7 +48,7 @@ protected:
 
     testing::TempFolder home;
     testing::AccessibilityBus bus;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibleUser user;
     testing::AtspiButtons& screenReader = user.screenReader;
     testing::LoopbackHttpServer server;
@@ -63,7 +64,7 @@ protected:
 TEST_F(QivraProCoachTest, AMaskedKeyFieldIsNamedAndNeverReadsOutTheKey) {
     ASSERT_TRUE(bus.ready());
     testing::AtspiTextChanges textChanges;
-    app = desktop.startQivraPro(QIVRA_PRO, DataStore{},
+    app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{},
                                 "qvOpenEditorAtLaunch=true\nqvSelectedPreferencesTab=7\n",
                                 {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     ASSERT_TRUE(testing::eventually([&] { return screenReader.firstWindowActive(pid()); }))
@@ -118,7 +119,7 @@ TEST_F(QivraProCoachTest, AUserSavesAKeyAndAsksTheCoachWhoAnswersInPlainWords) {
              {{{"message", {{"role", "assistant"}, {"content", "Here is **how**: run `make`."}}}}}}}
             .dump());
     // Preferences opens on the AI Coach tab.
-    app = desktop.startQivraPro(QIVRA_PRO, DataStore{},
+    app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{},
                                 "qvOpenEditorAtLaunch=true\nqvSelectedPreferencesTab=7\n",
                                 {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     ASSERT_TRUE(testing::eventually([&] { return screenReader.firstWindowActive(pid()); }))

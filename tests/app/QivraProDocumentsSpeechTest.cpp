@@ -11,6 +11,7 @@
 #include "tests/support/PulseServer.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -51,12 +52,12 @@ bool popUpMenuShown() {
 // opens it again.
 TEST(QivraProDocumentsTest, AHotkeyOpensADocumentAndTheRecentMenuOpensItAgain) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     const auto shown = home / "shown.txt";
     std::filesystem::create_directories(home / "data/applications");
     std::ofstream(home / "data/applications/org.qivra.Viewer.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" << QIVRA_TEST_TEXTFIELD << " "
-        << shown.string() << " %f\n";
+        << "[Desktop Entry]\nType=Application\nName=Viewer\nExec="
+        << testing::inBuildTree(QIVRA_TEST_TEXTFIELD).string() << " " << shown.string() << " %f\n";
     std::filesystem::create_directories(home / "config");
     std::ofstream(home / "config/mimeapps.list")
         << "[Default Applications]\ntext/plain=org.qivra.Viewer.desktop\n";
@@ -69,7 +70,7 @@ TEST(QivraProDocumentsTest, AHotkeyOpensADocumentAndTheRecentMenuOpensItAgain) {
     };
 
     const auto app = desktop.startQivraPro(
-        QIVRA_PRO,
+        testing::inBuildTree(QIVRA_PRO),
         storeOf({{{.keycode = keyK, .modifiers = commandOption},
                   Action{.name = "Plans",
                          .pluginClass = "DocumentShortcut",
@@ -100,12 +101,13 @@ TEST(QivraProDocumentsTest, AHotkeyOpensADocumentAndTheRecentMenuOpensItAgain) {
 TEST(QivraProSpeechTest, AHotkeySpeaksHelloOnTheSpeaker) {
     testing::PulseServer server;
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     testing::MonitorRecording speaker(home / "monitor.raw");
     ASSERT_TRUE(speaker.started());
     const auto app = desktop.startQivraPro(
-        QIVRA_PRO, testing::hotkeyStore({.keycode = keyK, .modifiers = commandOption},
-                                        "SpeechAction", {{"subAction", "say"}, {"text", "Hello"}}));
+        testing::inBuildTree(QIVRA_PRO),
+        testing::hotkeyStore({.keycode = keyK, .modifiers = commandOption}, "SpeechAction",
+                             {{"subAction", "say"}, {"text", "Hello"}}));
     EXPECT_EQ(speaker.audible(), 0.0) << "nothing before the hotkey";
     testing::XTestKeys user;
     user.chord({XK_Control_L, XK_Alt_L, XK_k});

@@ -8,6 +8,7 @@
 #include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/TrayDesktop.h"
 
 namespace qivra {
@@ -69,7 +70,7 @@ TEST(QivraProEditor, TheTrayOpensOneEditorWindowAndOpenEditorRaisesIt) {
     ASSERT_TRUE(testing::eventually(Openbox::woken([&] { return panel().has_value(); })))
         << commandOutput("wmctrl -l -G; ps aux | grep [t]rayer");
     const auto errors = home.path() / "errors.txt";
-    testing::QivraPro app(QIVRA_PRO, home.path(), {}, errors);
+    testing::QivraPro app(testing::inBuildTree(QIVRA_PRO), home.path(), {}, errors);
     ASSERT_TRUE(testing::eventually([&] { return panel()->width >= 16; })) << "no tray icon";
     // The bolt shows before the engine is made, with a menu that says so:
     // wait until start-up is over, when the program names its platform.
@@ -98,7 +99,7 @@ TEST(QivraProEditor, TheTrayOpensOneEditorWindowAndOpenEditorRaisesIt) {
     commandOutput("xdotool windowminimize " + std::to_string(editors[0]));
     ASSERT_TRUE(testing::eventually(Openbox::woken([&] { return activeWindow() != editors[0]; })));
     const std::string environment = "XDG_DATA_HOME='" + (home / "data").string() + "' ";
-    commandOutput(environment + QIVRA_PRO " --open-editor");
+    commandOutput(environment + testing::inBuildTree(QIVRA_PRO).string() + " --open-editor");
     EXPECT_TRUE(testing::eventually(Openbox::woken([&] { return activeWindow() == editors[0]; })))
         << commandOutput("wmctrl -l");
     EXPECT_EQ(editorWindows(), editors) << "the same window, not a second one";
@@ -121,15 +122,15 @@ TEST(QivraProEditor, OpensAgainAfterItWasClosedAndNothingGraphicalWaitsBefore) {
     const testing::Openbox openbox;
     ASSERT_TRUE(openbox.ready());
     const auto errors = home.path() / "errors.txt";
-    testing::QivraPro app(QIVRA_PRO, home.path(), {}, errors);
+    testing::QivraPro app(testing::inBuildTree(QIVRA_PRO), home.path(), {}, errors);
     ASSERT_TRUE(testing::eventually([&] {
         return platform::readWholeFile(errors).value_or("").find("(linux platform)") !=
                std::string::npos;
     })) << "not started";
     EXPECT_FALSE(mapsGraphicsDriver(app.process().pid())) << "a graphics context before a window";
 
-    const std::string openEditor =
-        "XDG_DATA_HOME='" + (home / "data").string() + "' " QIVRA_PRO " --open-editor";
+    const std::string openEditor = "XDG_DATA_HOME='" + (home / "data").string() + "' " +
+                                   testing::inBuildTree(QIVRA_PRO).string() + " --open-editor";
     for (int round = 1; round <= 2; ++round) {
         commandOutput(openEditor);
         std::vector<unsigned long> editors;

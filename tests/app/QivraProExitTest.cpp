@@ -12,6 +12,7 @@
 #include "tests/support/GnomeKeyring.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/UnixSocketPeers.h"
 #include "tests/support/XvfbServer.h"
 
@@ -63,7 +64,7 @@ TEST_P(QivraProExitTest, QuitsCleanlyWhateverWentBeforeIt) {
     std::filesystem::create_directories(dataFile.parent_path());
     platform::writeFileAtomically(dataFile, store.encodeDocument());
     const auto errors = home.path() / "errors.txt";
-    testing::QivraPro app(QIVRA_PRO, home.path(),
+    testing::QivraPro app(testing::inBuildTree(QIVRA_PRO), home.path(),
                           {"DISPLAY=" + server.display(), "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"},
                           errors);
     ASSERT_TRUE(testing::eventually([&] { return app.logged(testing::listeningText); }))

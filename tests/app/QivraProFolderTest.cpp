@@ -6,6 +6,7 @@
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -22,11 +23,11 @@ TEST(QivraProFolderTest, AHotkeyShowsAFolderInTheFileManager) {
     testing::QtTestApp<QCoreApplication> app;
     testing::FakeFileManager fileManager;
     ASSERT_TRUE(fileManager.registered());
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     const auto folder = home / "Shared Files/x y";
     std::filesystem::create_directories(folder);
     const auto qivra = desktop.startQivraPro(
-        QIVRA_PRO,
+        testing::inBuildTree(QIVRA_PRO),
         testing::hotkeyStore({.keycode = keyJ, .modifiers = commandOption}, "FinderWindowShortcut",
                              {{"actionType", 1}, {"path", "~/Shared Files/x y"}}),
         {}, {"HOME=" + home.path().string()});

@@ -18,6 +18,7 @@
 
 #include <X11/keysym.h>
 #include "tests/app/EditorDesktop.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -255,12 +256,12 @@ TEST_F(QivraProFullDiskTest, AReadOnlyStoreFolderIsToldAtStartAndLeftAsItWas) {
     const auto before = filesBelow(folder);
     // Root writes anywhere: the program runs without the capabilities that
     // let it, as a user's program does.
-    std::string program = QIVRA_PRO;
+    std::string program = testing::inBuildTree(QIVRA_PRO);
     std::vector<std::string> arguments;
     if (::geteuid() == 0) {
         program = "setpriv";
         arguments = {"--inh-caps=-all", "--bounding-set=-dac_override,-dac_read_search,-fowner",
-                     "--", QIVRA_PRO};
+                     "--", testing::inBuildTree(QIVRA_PRO)};
     }
     app = std::make_unique<testing::QivraPro>(
         program, home.path(),
@@ -273,7 +274,7 @@ TEST_F(QivraProFullDiskTest, AReadOnlyStoreFolderIsToldAtStartAndLeftAsItWas) {
         "env XDG_DATA_HOME='" + (home / "data").string() + "' XDG_CONFIG_HOME='" +
         (home / "config").string() + "' XDG_STATE_HOME='" + (home / "state").string() +
         "' XDG_RUNTIME_DIR='" + (home / "runtime").string() +
-        "' QIVRA_PLATFORM= " QIVRA_PRO " --list-shortcuts");
+        "' QIVRA_PLATFORM= " + testing::inBuildTree(QIVRA_PRO).string() + " --list-shortcuts");
     EXPECT_NE(listed.find("Greeting"), std::string::npos) << listed;
     EXPECT_TRUE(app->process().running()) << "no crash";
     quit();

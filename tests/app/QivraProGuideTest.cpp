@@ -20,6 +20,7 @@
 #include "tests/support/TestControls.h"
 
 #include <X11/keysym.h>
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 // Xlib last: its macros break the headers above.
 #include <X11/Xlib.h>
@@ -45,10 +46,11 @@ std::string overlayWindow() {
 // controls application below it reaches that application.
 TEST(QivraProGuideTest, TheOverlayStaysAboveAndLetsClicksThrough) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
-    testing::TestControls controls(QIVRA_TEST_CONTROLS, home.path() / "controls.json");
+    testing::TestControls controls(testing::inBuildTree(QIVRA_TEST_CONTROLS),
+                                   home.path() / "controls.json");
     const auto clicks = [&] { return controls.count("clicks"); };
     ASSERT_TRUE(testing::eventually([&] { return clicks() == 0; }));
     testing::AtspiButtons screenReader;
@@ -68,7 +70,8 @@ TEST(QivraProGuideTest, TheOverlayStaysAboveAndLetsClicksThrough) {
     const std::string before = desktopPixel();
     ASSERT_FALSE(before.empty());
 
-    const auto app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvGuideOverlayEnabled=true\n");
+    const auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{},
+                                           "qvGuideOverlayEnabled=true\n");
     const std::string id = overlayWindow();
     ASSERT_FALSE(id.empty()) << "no overlay window";
     // No compositor runs: the window is shaped to what it draws, so the
@@ -109,7 +112,7 @@ struct GuideOverControls {
                 20))
             return ::testing::AssertionFailure() << "no password field";
         app = desktop.startQivraPro(
-            QIVRA_PRO, DataStore{},
+            testing::inBuildTree(QIVRA_PRO), DataStore{},
             "qvGuideOverlayEnabled=true\nqvVerbalGuideSpeakUnderPointer=true\n",
             {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
         if (overlayWindow().empty()) return ::testing::AssertionFailure() << "no overlay window";
@@ -118,11 +121,11 @@ struct GuideOverControls {
 
     const std::string sentinel = "SENTINEL-7f3c9a";
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus{10};
-    testing::ChildProcess controls{
-        {QIVRA_TEST_CONTROLS, (home.path() / "controls.json").string(), "0", "0", sentinel},
-        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"}};
+    testing::ChildProcess controls{{testing::inBuildTree(QIVRA_TEST_CONTROLS),
+                                    (home.path() / "controls.json").string(), "0", "0", sentinel},
+                                   {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"}};
     testing::AtspiButtons screenReader;
     testing::XTestKeys user;
     std::optional<testing::AtspiButtons::Rect> field;
@@ -240,15 +243,16 @@ std::set<std::string> spottedOn(const std::filesystem::path& speaker,
 TEST(QivraProGuideTest, SuperAltEOverAControlExplainsItOnTheSpeaker) {
     testing::PulseServer server;
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
-    testing::ChildProcess controls(
-        {QIVRA_TEST_CONTROLS, (home.path() / "controls.json").string(), "0", "0", "secret"},
-        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    testing::ChildProcess controls({testing::inBuildTree(QIVRA_TEST_CONTROLS),
+                                    (home.path() / "controls.json").string(), "0", "0", "secret"},
+                                   {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
     testing::AtspiButtons screenReader;
-    const auto app = desktop.startQivraPro(
-        QIVRA_PRO, DataStore{}, {}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    const auto app =
+        desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{}, {},
+                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     testing::XTestKeys user;
     const struct {
         const char* name;
@@ -286,8 +290,9 @@ TEST(QivraProGuideTest, SuperAltEOverAControlExplainsItOnTheSpeaker) {
 // of the screens.
 TEST(QivraProGuideTest, AnAddedMonitorWidensTheOverlay) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
-    const auto app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvGuideOverlayEnabled=true\n");
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
+    const auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{},
+                                           "qvGuideOverlayEnabled=true\n");
     const std::string id = overlayWindow();
     ASSERT_FALSE(id.empty()) << "no overlay window";
     const auto width = [&id] {
@@ -304,7 +309,7 @@ TEST(QivraProGuideTest, AnAddedMonitorWidensTheOverlay) {
 // 32 bits deep.
 TEST(QivraProGuideTest, UnderACompositorTheOverlayIsTranslucent) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::ChildProcess compositor({"xcompmgr"});
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
@@ -313,7 +318,8 @@ TEST(QivraProGuideTest, UnderACompositorTheOverlayIsTranslucent) {
         testing::eventually([&] { return XGetSelectionOwner(display, manager) != None; });
     XCloseDisplay(display);
     ASSERT_TRUE(composited) << "xcompmgr never took the screen";
-    const auto app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvGuideOverlayEnabled=true\n");
+    const auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{},
+                                           "qvGuideOverlayEnabled=true\n");
     const std::string id = overlayWindow();
     ASSERT_FALSE(id.empty()) << "no overlay window";
     EXPECT_NE(testing::commandOutput("xwininfo -id " + id).find("Depth: 32"), std::string::npos);
@@ -324,12 +330,13 @@ TEST(QivraProGuideTest, UnderACompositorTheOverlayIsTranslucent) {
 // editor's tab under the pointer, not the overlay that covers the screen.
 TEST(QivraProGuideTest, ThePanelNamesTheEditorsOwnControlUnderThePointer) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
-    const auto app = desktop.startQivraPro(
-        QIVRA_PRO, DataStore{}, "qvGuideOverlayEnabled=true\nqvOpenEditorAtLaunch=true\n",
-        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    const auto app =
+        desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{},
+                              "qvGuideOverlayEnabled=true\nqvOpenEditorAtLaunch=true\n",
+                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     ASSERT_FALSE(overlayWindow().empty()) << "no overlay window";
     testing::AtspiButtons screenReader;
     std::optional<testing::AtspiButtons::Point> tab;
@@ -355,8 +362,9 @@ TEST(QivraProGuideTest, ThePanelNamesTheEditorsOwnControlUnderThePointer) {
 // listener observes the key (no second one, no grab).
 TEST(QivraProGuideTest, SuperAltEInTheEditorExplainsOnce) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
-    const auto app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n");
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
+    const auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{},
+                                           "qvOpenEditorAtLaunch=true\n");
     ASSERT_TRUE(testing::eventually(
         [&] { return testing::activeWindowPid() == app->process().pid(); }, 20));
     const auto explanations = [&] {
@@ -385,12 +393,12 @@ class EditorMenusOnTheDesktop {
 public:
     EditorMenusOnTheDesktop(const std::filesystem::path& home,
                             const std::vector<std::string>& environment)
-        : desktop_{home, QIVRA_TEST_TEXTFIELD} {
+        : desktop_{home, testing::inBuildTree(QIVRA_TEST_TEXTFIELD)} {
         std::vector<std::string> variables{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
                                            "QT_ACCESSIBILITY=1", "XDG_CURRENT_DESKTOP="};
         variables.insert(variables.end(), environment.begin(), environment.end());
-        app_ = desktop_.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
-                                      variables);
+        app_ = desktop_.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{},
+                                      "qvOpenEditorAtLaunch=true\n", variables);
     }
     bool ready() {
         return bus_.ready() &&
@@ -435,11 +443,14 @@ TEST(QivraProGuideTest, CheckForUpdatesSaysHowABuildTreeCopyIsUpdated) {
     ASSERT_TRUE(editor.click("Qivra Pro")) << "the editor's application menu";
     ASSERT_TRUE(editor.click("Check for Updates..."));
     EXPECT_TRUE(editor.shows("Qivra Pro Runs from Its Build Tree"));
-    EXPECT_TRUE(editor.shows(
-        "This copy runs from its build tree, " QIVRA_BUILD_TREE
-        ", built from the source tree " QIVRA_SOURCE_TREE ". To update it, bring " QIVRA_SOURCE_TREE
-        " up to date (for example with git pull) and run make in " QIVRA_SOURCE_TREE " again."));
-    EXPECT_EQ(testing::commandOutput("import -window root '" QIVRA_TEST_OUTPUT
+    EXPECT_TRUE(editor.shows("This copy runs from its build tree, " +
+                             testing::buildRoot().string() + ", built from the source tree " +
+                             testing::sourceRoot().string() + ". To update it, bring " +
+                             testing::sourceRoot().string() +
+                             " up to date (for example with git pull) and run make in " +
+                             testing::sourceRoot().string() + " again."));
+    EXPECT_EQ(testing::commandOutput("import -window root '" +
+                                     testing::inBuildTree(QIVRA_TEST_OUTPUT).string() +
                                      "/check-for-updates.png' 2>&1 && echo saved"),
               "saved\n");
     ASSERT_TRUE(editor.click("OK"));
@@ -464,7 +475,8 @@ TEST(QivraProGuideTest, HelpWithoutABrowserShowsTheManualInTheProductsWindow) {
         return !window.empty();
     })) << "the manual's window";
     EXPECT_TRUE(editor.shows("Qivra Pro Help")) << "the window on the accessibility bus";
-    EXPECT_EQ(testing::commandOutput("import -window root '" QIVRA_TEST_OUTPUT
+    EXPECT_EQ(testing::commandOutput("import -window root '" +
+                                     testing::inBuildTree(QIVRA_TEST_OUTPUT).string() +
                                      "/help-window.png' 2>&1 && echo saved"),
               "saved\n");
 }

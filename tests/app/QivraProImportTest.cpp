@@ -9,6 +9,7 @@
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -35,7 +36,7 @@ std::string sharedBundle() {
 // accessible name and used with XTEST clicks and keys only.
 TEST(QivraProImportTest, AUserImportsABundleAddsTheStartersAndAsksTheCoachAboutAFailure) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
     const fs::path folder = home.path() / "received";
@@ -48,8 +49,8 @@ TEST(QivraProImportTest, AUserImportsABundleAddsTheStartersAndAsksTheCoachAboutA
                              "CommandShortcut", {{"command", "exit 3"}});
     const std::vector<std::string> environment{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
                                                "QT_ACCESSIBILITY=1"};
-    const auto app =
-        desktop.startQivraPro(QIVRA_PRO, store, "qvOpenEditorAtLaunch=true\n", environment);
+    const auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), store,
+                                           "qvOpenEditorAtLaunch=true\n", environment);
     const pid_t pid = app->process().pid();
     testing::AtspiButtons screenReader;
     testing::XTestKeys user;

@@ -33,7 +33,7 @@ constexpr const char* accessibilityRequired =
 TEST(QivraProWithoutDisplayTest, RunsAndLogsThatKeysCannotBeHeard) {
     testing::TempFolder home;
     testing::GnomeKeyring keyring(home.path() / "keyring");
-    testing::QivraPro app(QIVRA_PRO, home.path(),
+    testing::QivraPro app(testing::inBuildTree(QIVRA_PRO), home.path(),
                           {"DISPLAY=", "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="});
     ASSERT_TRUE(testing::eventually([&] { return app.logged(accessibilityRequired); }));
     ASSERT_TRUE(testing::eventually([&] { return app.logged("Started"); }));
@@ -55,7 +55,7 @@ TEST(QivraProLegacyMigrationTest, FirstStartMigratesTheEarlierDataFolder) {
     std::filesystem::copy(testing::inSourceTree(QIVRA_SHARING_FIXTURES) / "binary/full",
                           home.path() / "data/Qivra", std::filesystem::copy_options::recursive);
     const auto errors = home.path() / "stderr.log";
-    testing::QivraPro app(QIVRA_PRO, home.path(),
+    testing::QivraPro app(testing::inBuildTree(QIVRA_PRO), home.path(),
                           {"DISPLAY=", "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="}, errors);
     const std::string line =
         "[DataPersistence] Migrated legacy Qivra data: 3 shortcuts, 5 actions, 1 trigger, "
@@ -86,10 +86,12 @@ protected:
     void startWith(HotkeyTrigger hotkey, bool paste = false) {
         startWith(testing::typingStore(hotkey, greeting, paste));
     }
-    void startWith(const DataStore& store) { app = desktop.startQivraPro(QIVRA_PRO, store); }
+    void startWith(const DataStore& store) {
+        app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), store);
+    }
 
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::XTestKeys user;
     std::unique_ptr<testing::QivraPro> app;
 };
@@ -131,7 +133,7 @@ TEST_F(QivraProDesktopTest, AFailingHotkeyRunGivesOneNotificationEachAndNoDialog
     testing::QtTestApp<QCoreApplication> qt;
     testing::FakeNotificationServer server;
     ASSERT_TRUE(server.registered());
-    app = desktop.startQivraPro(QIVRA_PRO,
+    app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO),
                                 testing::hotkeyStore({.keycode = keyK, .modifiers = commandOption},
                                                      "AppleScriptShortcut", {{"script", "beep"}}),
                                 "qvOpenEditorAtLaunch=true\n");
@@ -188,9 +190,9 @@ TEST(QivraProFreshServerTest, TheFirstKeyTheServerSeesFiresItsHotkey) {
     setenv("DISPLAY", server.display().c_str(), 1);
     {
         testing::TempFolder home;
-        testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+        testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
         const auto app = desktop.startQivraPro(
-            QIVRA_PRO,
+            testing::inBuildTree(QIVRA_PRO),
             testing::typingStore({.keycode = keyK, .modifiers = commandOption}, greeting, false));
         testing::XTestKeys user(server.display().c_str());
         user.chord({XK_Control_L, XK_Alt_L, XK_k});

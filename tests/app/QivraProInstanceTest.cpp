@@ -9,6 +9,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/RunToken.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -43,8 +44,8 @@ int exitCode(testing::ChildProcess& process) {
 // running copy's editor comes forward and the new one ends at once.
 TEST(QivraProInstance, ASecondLaunchBringsTheRunningCopyForwardAndEnds) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
-    const auto first = desktop.startQivraPro(QIVRA_PRO, DataStore{});
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
+    const auto first = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{});
     const fs::path lock = testing::QivraPro::dataFolder(home.path()) / "QivraPro.instance.lock";
     const std::string firstPid = std::to_string(first->process().pid()) + "\n";
     ASSERT_TRUE(testing::eventually([&] { return ownsBusName(); }));
@@ -52,7 +53,7 @@ TEST(QivraProInstance, ASecondLaunchBringsTheRunningCopyForwardAndEnds) {
     EXPECT_EQ(activeWindowClassAndTitle().find("qivra-pro"), std::string::npos)
         << "no window by itself";
 
-    testing::QivraPro second(QIVRA_PRO, home.path());
+    testing::QivraPro second(testing::inBuildTree(QIVRA_PRO), home.path());
     EXPECT_TRUE(testing::eventually([&] { return !second.process().running(); }));
     EXPECT_EQ(exitCode(second.process()), 0);
     EXPECT_EQ(platform::readWholeFile(lock).value_or(""), firstPid);
@@ -69,10 +70,10 @@ TEST(QivraProInstance, ASecondLaunchBringsTheRunningCopyForwardAndEnds) {
 // keyring; without the token nothing runs.
 TEST(QivraProInstance, TheRunVerbNeedsTheRunTokenAndPrintsTheDialog) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     DataStore store = testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false);
     store.shortcuts[0].name = "daily report";
-    const auto app = desktop.startQivraPro(QIVRA_PRO, store);
+    const auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), store);
     const std::string token = testing::storedRunToken();
     ASSERT_FALSE(token.empty());
     const std::string environment = "XDG_DATA_HOME='" + (home / "data").string() + "' ";
@@ -80,24 +81,31 @@ TEST(QivraProInstance, TheRunVerbNeedsTheRunTokenAndPrintsTheDialog) {
         " Qivra Pro keeps it in your keyring: secret-tool lookup service "
         "com.halvane.qivrapro account urlSchemeRunToken\n";
     EXPECT_EQ(
-        commandOutput(environment + QIVRA_PRO " --run '  Daily Report ' 2>&1; echo \"exit $?\""),
+        commandOutput(environment + testing::inBuildTree(QIVRA_PRO).string() +
+                      " --run '  Daily Report ' 2>&1; echo \"exit $?\""),
         "This request needs the Qivra run token. Set QIVRA_RUN_TOKEN to it; QIVRA_RUN_TOKEN is "
         "not set." +
             keyring + "exit 1\n");
-    EXPECT_EQ(commandOutput(environment + "QIVRA_RUN_TOKEN=wrong " QIVRA_PRO
-                                          " --run '  Daily Report ' 2>&1; echo \"exit $?\""),
+    EXPECT_EQ(commandOutput(environment + "QIVRA_RUN_TOKEN=wrong " +
+                            testing::inBuildTree(QIVRA_PRO).string() +
+                            " --run '  Daily Report ' 2>&1; echo \"exit $?\""),
               "This request needs the Qivra run token. QIVRA_RUN_TOKEN holds another token than "
               "the one Qivra Pro keeps." +
                   keyring + "exit 1\n");
     EXPECT_EQ(desktop.text(), "") << "nothing ran";
-    EXPECT_EQ(commandOutput(environment + "QIVRA_RUN_TOKEN='" + token +
-                            "' " QIVRA_PRO " --run '  Daily Report '; echo \"exit $?\""),
+    EXPECT_EQ(commandOutput(environment + "QIVRA_RUN_TOKEN='" + token + "' " +
+                            testing::inBuildTree(QIVRA_PRO).string() +
+                            " --run '  Daily Report '; echo \"exit $?\""),
               "Ran shortcut \"Daily Report\".\nexit 0\n");
     EXPECT_EQ(desktop.textOnce("hi"), "hi");
-    EXPECT_EQ(commandOutput(environment + QIVRA_PRO " --status; echo \"exit $?\""),
+    EXPECT_EQ(commandOutput(environment + testing::inBuildTree(QIVRA_PRO).string() +
+                            " --status; echo \"exit $?\""),
               "Qivra engine is running.\nexit 0\n");
-    EXPECT_EQ(commandOutput(environment + QIVRA_PRO " --list-shortcuts"), "1\tdaily report\n");
-    EXPECT_EQ(commandOutput(environment + QIVRA_PRO " --run-id 4294967296 2>&1"),
+    EXPECT_EQ(
+        commandOutput(environment + testing::inBuildTree(QIVRA_PRO).string() + " --list-shortcuts"),
+        "1\tdaily report\n");
+    EXPECT_EQ(commandOutput(environment + testing::inBuildTree(QIVRA_PRO).string() +
+                            " --run-id 4294967296 2>&1"),
               "This request needs the Qivra run token. Set QIVRA_RUN_TOKEN to it; "
               "QIVRA_RUN_TOKEN is not set." +
                   keyring);
@@ -113,10 +121,12 @@ TEST(QivraProInstance, VerbsSayWhenNoCopyRuns) {
     for (const char* verb :
          {"--stop", "--list-shortcuts", "--status", "--run Greeting", "--run-id=3"}) {
         SCOPED_TRACE(verb);
-        EXPECT_EQ(commandOutput(environment + QIVRA_PRO " " + verb +
-                                " 2>&1 >/dev/null; echo \"exit $?\""),
+        EXPECT_EQ(commandOutput(environment + testing::inBuildTree(QIVRA_PRO).string() + " " +
+                                verb + " 2>&1 >/dev/null; echo \"exit $?\""),
                   "Qivra Pro is not running.\nexit 1\n");
-        EXPECT_EQ(commandOutput(environment + QIVRA_PRO " " + verb + " 2>/dev/null"), "")
+        EXPECT_EQ(commandOutput(environment + testing::inBuildTree(QIVRA_PRO).string() + " " +
+                                verb + " 2>/dev/null"),
+                  "")
             << "nothing on standard output";
     }
     EXPECT_FALSE(ownsBusName()) << "no copy was started";
@@ -128,18 +138,19 @@ TEST(QivraProInstance, VerbsSayWhenNoCopyRuns) {
 // none of Qivra Pro's files open, so the next start runs as the only copy.
 TEST(QivraProInstance, AShellCommandsChildOutlivingTheApplicationDoesNotKeepTheNextStartOut) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     const fs::path childPid = home / "child.pid";
     const DataStore store =
         testing::hotkeyStore({.keycode = 40, .modifiers = 0x180000}, "CommandShortcut",
                              {{"command", "sleep 120 </dev/null >/dev/null 2>&1 & echo $! > '" +
                                               childPid.string() + "'"}});
-    auto first = desktop.startQivraPro(QIVRA_PRO, store);
+    auto first = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), store);
     const std::string token = testing::storedRunToken();
     ASSERT_FALSE(token.empty());
-    EXPECT_EQ(commandOutput("XDG_DATA_HOME='" + (home / "data").string() + "' QIVRA_RUN_TOKEN='" +
-                            token + "' " QIVRA_PRO " --run Greeting"),
-              "Ran shortcut \"Greeting\".\n");
+    EXPECT_EQ(
+        commandOutput("XDG_DATA_HOME='" + (home / "data").string() + "' QIVRA_RUN_TOKEN='" + token +
+                      "' " + testing::inBuildTree(QIVRA_PRO).string() + " --run Greeting"),
+        "Ran shortcut \"Greeting\".\n");
     pid_t child = 0;
     ASSERT_TRUE(testing::eventually([&] {
         child = std::atoi(platform::readWholeFile(childPid).value_or("0").c_str());
@@ -148,7 +159,7 @@ TEST(QivraProInstance, AShellCommandsChildOutlivingTheApplicationDoesNotKeepTheN
     first->process().stop();
     ASSERT_EQ(::kill(child, 0), 0) << "the shell command's child outlived the application";
 
-    testing::QivraPro next(QIVRA_PRO, home.path());
+    testing::QivraPro next(testing::inBuildTree(QIVRA_PRO), home.path());
     const fs::path lock = testing::QivraPro::dataFolder(home.path()) / "QivraPro.instance.lock";
     EXPECT_TRUE(testing::eventually([&] {
         return platform::readWholeFile(lock).value_or("") ==

@@ -15,6 +15,7 @@
 #include "tests/support/QtTestApp.h"
 #include "tests/support/StatusNotifierWatcher.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -66,12 +67,13 @@ TEST(QivraProKeyring, ALockedKeyringHoldsBackOnlyWhatNeedsASecret) {
     testing::StatusNotifierWatcher watcher;
     ASSERT_TRUE(watcher.registered());
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     ASSERT_TRUE(testing::lockLoginKeyring()) << testing::keyringCallError();
     const auto digest = home.path() / "data/qivra-pro/mcp/mcp-token.sha256";
 
     const auto qivraPro = desktop.startQivraPro(
-        QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false));
+        testing::inBuildTree(QIVRA_PRO),
+        testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false));
     ASSERT_TRUE(testing::eventually([&] { return watcher.items.size() == 1; }));
     std::vector<std::string> menu;
     ASSERT_TRUE(testing::eventually([&] {
@@ -101,12 +103,13 @@ TEST(QivraProKeyring, WithoutATrayAndWithAFailingPromptItWaitsQuietlyAndQuitsOnS
     testing::BareSessionBus session(home.path());
     ASSERT_TRUE(session.ready());
     testing::QtTestApp<QCoreApplication> app;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     desktop.stopTray();
     ASSERT_TRUE(testing::lockLoginKeyring()) << testing::keyringCallError();
 
     const auto qivraPro = desktop.startQivraPro(
-        QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false));
+        testing::inBuildTree(QIVRA_PRO),
+        testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false));
     const auto debugLog = home.path() / "state/qivra-pro/log/qivra_debug.log";
     ASSERT_TRUE(testing::eventually([&] {
         const auto logged = textOf(debugLog);
@@ -125,15 +128,15 @@ TEST(QivraProKeyring, WithoutATrayAndWithAFailingPromptItWaitsQuietlyAndQuitsOnS
 TEST(QivraProKeyring, WithNoKeyringAtAllItFailsAtOnceIdlesAndQuitsOnSigterm) {
     testing::TempFolder home;
     testing::QtTestApp<QCoreApplication> app;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     // qivra-pro's bus, from here on: the desktop's keyring is not on it.
     testing::BareSessionBus session(home.path());
     ASSERT_TRUE(session.ready());
 
     const auto errors = home.path() / "errors.txt";
     const auto qivraPro = desktop.startQivraPro(
-        QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false), {},
-        {}, errors);
+        testing::inBuildTree(QIVRA_PRO),
+        testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false), {}, {}, errors);
     ASSERT_TRUE(testing::eventually([&] {
         return textOf(errors).find(
                    "No MCP client token for agents: The system keyring could not") !=

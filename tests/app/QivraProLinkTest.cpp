@@ -34,10 +34,10 @@ int copiesOf(const fs::path& home) {
 // hands the link over and ends.
 TEST(QivraProLink, XdgOpenRunsTheNamedShortcutInTheRunningCopy) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     DataStore store = testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "mail ✓", false);
     store.shortcuts[0].name = "Check Mail";
-    const auto app = desktop.startQivraPro(QIVRA_PRO, store);
+    const auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), store);
     const std::string token = testing::storedRunToken();
     ASSERT_FALSE(token.empty());
 
@@ -45,7 +45,7 @@ TEST(QivraProLink, XdgOpenRunsTheNamedShortcutInTheRunningCopy) {
     const auto entryTemplate =
         platform::readWholeFile(testing::inSourceTree(QIVRA_DESKTOP_ENTRY)).value_or("");
     std::string entry = entryTemplate;
-    entry.replace(entry.find("@QIVRA_PRO@"), 11, QIVRA_PRO);
+    entry.replace(entry.find("@QIVRA_PRO@"), 11, testing::inBuildTree(QIVRA_PRO).string());
     std::ofstream(home / "data/applications/qivra-pro.desktop") << entry;
     fs::create_directories(home / "config");
     std::ofstream(home / "config/mimeapps.list")

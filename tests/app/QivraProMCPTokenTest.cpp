@@ -11,6 +11,7 @@
 #include "platform/linux/SecretStoreFactory.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -32,7 +33,7 @@ TEST(QivraProMCPToken, IsIssuedIntoTheKeyringAndPrintedForClients) {
     testing::GnomeKeyring keyring(home.path() / "keyring");
     const auto digestFile = home.path() / "data/qivra-pro/mcp/mcp-token.sha256";
     {
-        testing::QivraPro app(QIVRA_PRO, home.path(),
+        testing::QivraPro app(testing::inBuildTree(QIVRA_PRO), home.path(),
                               {"DISPLAY=", "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="});
         ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(digestFile); }));
         app.process().stop();
@@ -50,7 +51,7 @@ TEST(QivraProMCPToken, IsIssuedIntoTheKeyringAndPrintedForClients) {
 
     const std::string printed =
         outputOf("XDG_DATA_HOME='" + (home.path() / "data").string() + "' QIVRA_PLATFORM= '" +
-                 std::string(QIVRA_PRO) + "' --mcp-token");
+                 testing::inBuildTree(QIVRA_PRO).string() + "' --mcp-token");
     EXPECT_EQ(printed, stored.secret + "\n");
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/TrayDesktop.h"
 #include "tests/support/XTestKeys.h"
 
@@ -22,14 +23,14 @@ using testing::keyK;
 // control is found by its accessible name and used with XTEST only.
 TEST(QivraProMenuEditingTest, AUserBuildsATrayMenuOpensItWithItsHotkeyAndDeletesIt) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
     // New menus start without their own tray icon: the user turns it on.
     auto store = testing::typingStore({.keycode = keyK, .modifiers = commandOption}, "hi", false);
     store.preferences->menuInBar = false;
     const auto app =
-        desktop.startQivraPro(QIVRA_PRO, store, "qvOpenEditorAtLaunch=true\n",
+        desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), store, "qvOpenEditorAtLaunch=true\n",
                               {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     ASSERT_TRUE(testing::eventually([] { return testing::dockedIcons("qivra-pro").size() == 1; }))
         << "the bolt";

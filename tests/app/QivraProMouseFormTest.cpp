@@ -9,6 +9,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestControls.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/WindowActivation.h"
 #include "tests/support/XTestKeys.h"
 
@@ -24,15 +25,16 @@ using testing::keyJ;
 // with XTEST clicks and keys only.
 TEST(QivraProMouseFormTest, AUserPicksWhereAMouseCommandClicksAndItClicksThere) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
-    testing::TestControls controls(QIVRA_TEST_CONTROLS, home.path() / "controls.json");
+    testing::TestControls controls(testing::inBuildTree(QIVRA_TEST_CONTROLS),
+                                   home.path() / "controls.json");
     const auto clicks = [&] { return controls.count("clicks"); };
     ASSERT_TRUE(testing::eventually([&] { return clicks() == 0; }));
 
     const auto app = desktop.startQivraPro(
-        QIVRA_PRO,
+        testing::inBuildTree(QIVRA_PRO),
         testing::hotkeyStore({.keycode = keyJ, .modifiers = commandOption}, "MouseShortcut",
                              {{"coordSystem", std::int64_t(1)},
                               {"actionType", std::int64_t(1)},

@@ -11,6 +11,7 @@
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -26,7 +27,7 @@ namespace {
 TEST(QivraProOnboarding,
      AFirstLaunchWalksThroughTheIntroductionAndThePermissionsPaneReadsTheSession) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
     // A coach set up earlier (a shared coach folder) on OpenAI.
@@ -43,8 +44,8 @@ TEST(QivraProOnboarding,
     const std::vector<std::string> accessible{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
                                               "QT_ACCESSIBILITY=1"};
     auto app = std::make_unique<testing::QivraPro>(
-        QIVRA_PRO, home.path(), accessible, std::filesystem::path{}, std::vector<std::string>{},
-        testing::Profile::firstLaunch);
+        testing::inBuildTree(QIVRA_PRO), home.path(), accessible, std::filesystem::path{},
+        std::vector<std::string>{}, testing::Profile::firstLaunch);
     pid_t pid = app->process().pid();
     testing::AtspiButtons screenReader;
     testing::XTestKeys user;
@@ -111,7 +112,8 @@ TEST(QivraProOnboarding,
     ASSERT_NE(general, std::string::npos) << settingsText;
     settingsText.insert(general + 10, "qvOpenEditorAtLaunch=true\n");
     platform::writeFileAtomically(settings, settingsText);
-    app = std::make_unique<testing::QivraPro>(QIVRA_PRO, home.path(), accessible);
+    app = std::make_unique<testing::QivraPro>(testing::inBuildTree(QIVRA_PRO), home.path(),
+                                              accessible);
     pid = app->process().pid();
     ASSERT_TRUE(screenReader.settledCentreOf(pid, "Security", std::nullopt))
         << "the editor did not open";

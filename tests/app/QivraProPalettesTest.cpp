@@ -16,6 +16,7 @@
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -72,7 +73,7 @@ protected:
     }
 
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     const std::filesystem::path fileA = home.path() / "a.txt", fileB = home.path() / "b.txt";
     const std::vector<std::string> commandA, commandB;
 };
@@ -145,7 +146,7 @@ TEST_F(TwoApplicationsDesktop, APaletteFloatsOverItsApplicationAndTypesIntoIt) {
     // Xvfb has no GPU: Qt Quick's first OpenGL window through llvmpipe alone
     // takes about half a second here, so the product draws in software.
     setenv("QT_QUICK_BACKEND", "software", 1);
-    auto app = desktop.startQivraPro(QIVRA_PRO, store);
+    auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), store);
     EXPECT_EQ(visibleWindowNamed("A tools"), "") << "App B is in front";
 
     // The user brings App A forward: its palette appears at once (within a

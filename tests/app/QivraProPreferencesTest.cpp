@@ -13,6 +13,7 @@
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/TrayDesktop.h"
 #include "tests/support/XTestKeys.h"
 
@@ -58,11 +59,12 @@ std::vector<std::string> openPreferencesFromTray(testing::XTestKeys& user) {
 // Controls are found by their accessible names and worked with XTEST only.
 TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
-    const auto app = desktop.startQivraPro(
-        QIVRA_PRO, DataStore{}, {}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    const auto app =
+        desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{}, {},
+                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     const pid_t pid = app->process().pid();
     testing::AtspiButtons screenReader;
     testing::XTestKeys user;
@@ -116,8 +118,10 @@ TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
     ASSERT_EQ(::stat(entry.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     const auto text = platform::readWholeFile(entry).value_or("");
-    EXPECT_NE(text.find("Exec=" + std::filesystem::canonical(QIVRA_PRO).string() + " %u"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("Exec=" + std::filesystem::canonical(testing::inBuildTree(QIVRA_PRO)).string() +
+                  " %u"),
+        std::string::npos)
         << text;
     ASSERT_TRUE(click("Launch Qivra at startup"));
     ASSERT_TRUE(testing::eventually([&] { return !std::filesystem::exists(entry); }));
@@ -184,13 +188,14 @@ TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
 // only.
 TEST(QivraProPreferences, AUserSavesASupportReportFromGeneral) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
     const auto folder = home.path() / "reports";
     std::filesystem::create_directories(folder);
-    const auto app = desktop.startQivraPro(
-        QIVRA_PRO, DataStore{}, {}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    const auto app =
+        desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{}, {},
+                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     const pid_t pid = app->process().pid();
     testing::AtspiButtons screenReader;
     testing::XTestKeys user;

@@ -18,6 +18,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/ScopedUmask.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -77,8 +78,8 @@ protected:
 
     // Starts qivra-pro, waiting until its activity log says it started.
     std::unique_ptr<testing::ChildProcess> start() {
-        auto app = std::make_unique<testing::ChildProcess>(std::vector<std::string>{QIVRA_PRO},
-                                                           environment);
+        auto app = std::make_unique<testing::ChildProcess>(
+            std::vector<std::string>{testing::inBuildTree(QIVRA_PRO)}, environment);
         const fs::path activity = home / ".local/share/qivra-pro/store/ActivityReport.json";
         EXPECT_TRUE(testing::eventually([&] {
             return platform::readWholeFile(activity).value_or("").find("Started") !=
@@ -110,7 +111,8 @@ TEST_F(QivraProPrivateFiles, AFreshStartUnderTheUsualUmaskLeavesOnlyPrivateFolde
         std::string variables;
         for (const auto& variable : environment)
             variables += "'" + variable + "' ";
-        testing::commandOutput("env " + variables + QIVRA_PRO " --open-editor");
+        testing::commandOutput("env " + variables + testing::inBuildTree(QIVRA_PRO).string() +
+                               " --open-editor");
         ASSERT_TRUE(testing::eventually([] {
             return !testing::commandOutput("xdotool search --name 'Qivra Pro - Editor'").empty();
         })) << "the editor did not open";
@@ -122,7 +124,7 @@ TEST_F(QivraProPrivateFiles, AFreshStartUnderTheUsualUmaskLeavesOnlyPrivateFolde
             "\"t\",\"version\":\"1\"}}}' "
             "'{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/call\",\"params\":{\"name\":"
             "\"check_policy\",\"arguments\":{}}}' | env " +
-            variables + QIVRA_PRO_MCP " >/dev/null 2>&1");
+            variables + testing::inBuildTree(QIVRA_PRO_MCP).string() + " >/dev/null 2>&1");
         app.stop();
         EXPECT_TRUE(WIFEXITED(app.status())) << "quit by its own hand";
     }

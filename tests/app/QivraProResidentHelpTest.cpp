@@ -66,7 +66,7 @@ protected:
     std::string linkEnvironment() {
         std::string entry =
             platform::readWholeFile(testing::inSourceTree(QIVRA_DESKTOP_ENTRY)).value_or("");
-        entry.replace(entry.find("@QIVRA_PRO@"), 11, QIVRA_PRO);
+        entry.replace(entry.find("@QIVRA_PRO@"), 11, testing::inBuildTree(QIVRA_PRO).string());
         std::ofstream(home.path() / "data/applications/qivra-pro.desktop") << entry;
         fs::create_directories(home.path() / "config");
         std::ofstream(home.path() / "config/mimeapps.list")
@@ -78,7 +78,7 @@ protected:
 
     testing::TempFolder home;
     testing::AccessibilityBus bus;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibleUser user;
     testing::AtspiButtons& screenReader = user.screenReader;
     testing::LoopbackHttpServer server;
@@ -92,9 +92,10 @@ TEST_F(QivraProResidentHelpTest, TheCardExplainsWhatThePointerRestsOnAndFollowsT
         nlohmann::json{{"choices", {{{"message", {{"role", "assistant"}, {"content", "No."}}}}}}}
             .dump());
     useModelServer();
-    app = desktop.startQivraPro(
-        QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\nqvShowGuideSignsInEditor=true\n",
-        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"}, home.path() / "stderr.txt");
+    app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{},
+                                "qvOpenEditorAtLaunch=true\nqvShowGuideSignsInEditor=true\n",
+                                {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"},
+                                home.path() / "stderr.txt");
     ASSERT_TRUE(testing::eventually([&] { return screenReader.firstWindowActive(pid()); }));
 
     // The Speech area: the compact card in its header strip.

@@ -13,6 +13,7 @@
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -43,7 +44,7 @@ namespace fs = std::filesystem;
                        {"method", "tools/call"},
                        {"params", {{"name", "click"}, {"arguments", {{"x", 5}, {"y", 5}}}}}};
     testing::ChildProgram server(
-        QIVRA_PRO_MCP, {},
+        testing::inBuildTree(QIVRA_PRO_MCP), {},
         {"HOME=" + home.string(), "PATH=/usr/bin:/bin", "XDG_DATA_HOME=" + (home / "data").string(),
          "XDG_STATE_HOME=" + (home / "state").string(),
          "XDG_CONFIG_HOME=" + (home / "config").string(), "QIVRA_MCP_TOKEN=" + token.secret});
@@ -63,13 +64,14 @@ class QivraProSecurityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bus.ready());
-        app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
+        app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{},
+                                    "qvOpenEditorAtLaunch=true\n",
                                     {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
         pid = app->process().pid();
     }
 
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus{10};
     std::unique_ptr<testing::QivraPro> app;
     pid_t pid = 0;

@@ -5,6 +5,7 @@
 
 #include <X11/keysym.h>
 #include "tests/app/EditorDesktop.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/TrayDesktop.h"
 
 namespace qivra {
@@ -116,7 +117,7 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor
 // The names the README's first-shortcut steps ask a user to click, in
 // their order.
 std::vector<std::string> readmeFirstShortcutSteps() {
-    std::ifstream in(QIVRA_README);
+    std::ifstream in(testing::inSourceTree(QIVRA_README));
     const std::string readme((std::istreambuf_iterator<char>(in)), {});
     const auto start = readme.find("\n## Your first shortcut\n");
     const std::string steps = readme.substr(start, readme.find("\n## ", start + 1) - start);
@@ -135,7 +136,7 @@ std::vector<std::string> readmeFirstShortcutSteps() {
 // type or press in between.
 TEST_F(QivraProShortcutEditingTest, ANewUserMakesTheReadmesFirstShortcut) {
     ASSERT_TRUE(bus.ready());
-    app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, {},
+    app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{}, {},
                                 {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     // The tray menu is a popup, which Qt keeps off the accessibility tree:
     // the user opens it from the icon and picks "Open Editor" with the keys,
@@ -377,7 +378,7 @@ TEST_F(QivraProShortcutEditingTest, CancelKeepsTheDocumentAndANewShortcutIsTheSe
 TEST_F(QivraProShortcutEditingTest, AUserEditsAUIElementCommandThatTicksACheckbox) {
     ASSERT_TRUE(bus.ready());
     const auto state = home.path() / "controls.json";
-    testing::ChildProcess controls({QIVRA_TEST_CONTROLS, state.string()},
+    testing::ChildProcess controls({testing::inBuildTree(QIVRA_TEST_CONTROLS), state.string()},
                                    {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
     ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(state); }));
     const auto synced = [&] {

@@ -9,6 +9,7 @@
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -42,7 +43,7 @@ std::string sharedSkill() {
 // clicks and keys only.
 TEST(QivraProSkillsTest, AUserInstallsASkillFileAfterItsPreviewAndUninstallsIt) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
     const fs::path folder = home.path() / "received";
@@ -51,9 +52,9 @@ TEST(QivraProSkillsTest, AUserInstallsASkillFileAfterItsPreviewAndUninstallsIt) 
     const fs::path installed =
         home.path() / "data" / "qivra-pro" / "skills" / "com.example.cleanup";
 
-    const auto app =
-        desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
-                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    const auto app = desktop.startQivraPro(
+        testing::inBuildTree(QIVRA_PRO), DataStore{}, "qvOpenEditorAtLaunch=true\n",
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     const pid_t pid = app->process().pid();
     testing::AccessibleUser user;
     const auto shows = [&](const std::string& name) {
@@ -118,11 +119,11 @@ TEST(QivraProSkillsTest, AUserInstallsASkillFileAfterItsPreviewAndUninstallsIt) 
 // the skill with its shortcuts switched off.
 TEST(QivraProSkillsTest, TheSkillsHubInstallsFromTheInstalledCatalogueWithItsShortcutsOff) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
     const auto app = desktop.startQivraPro(
-        QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
+        testing::inBuildTree(QIVRA_PRO), DataStore{}, "qvOpenEditorAtLaunch=true\n",
         {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1", "QIVRA_SKILL_REGISTRY="});
     const pid_t pid = app->process().pid();
     testing::AccessibleUser user;
@@ -150,7 +151,8 @@ TEST(QivraProSkillsTest, TheSkillsHubInstallsFromTheInstalledCatalogueWithItsSho
     })) << "the catalogue's entry scrolled into view";
     ASSERT_TRUE(user.click(pid, "Install Date Stamps", ATSPI_ROLE_PUSH_BUTTON));
     ASSERT_TRUE(shows("Install Skill")) << "the preview, read from the installed package";
-    EXPECT_EQ(testing::commandOutput("import -window root '" QIVRA_TEST_OUTPUT
+    EXPECT_EQ(testing::commandOutput("import -window root '" +
+                                     testing::inBuildTree(QIVRA_TEST_OUTPUT).string() +
                                      "/skills-hub-install.png' 2>&1 && echo saved"),
               "saved\n");
     ASSERT_TRUE(user.click(pid, "Install", ATSPI_ROLE_PUSH_BUTTON));

@@ -50,7 +50,7 @@ protected:
     testing::PulseServer sound;
     testing::TempFolder home;
     testing::AccessibilityBus bus;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibleUser user;
     testing::AtspiButtons& screenReader = user.screenReader;
     std::unique_ptr<testing::QivraPro> app;
@@ -60,7 +60,8 @@ TEST_F(QivraProSpeechAreaTest, ATypedSentenceIsSpokenAndACorrectionIsSaved) {
     ASSERT_TRUE(bus.ready());
     testing::MonitorRecording speaker(home / "monitor.raw");
     ASSERT_TRUE(speaker.started());
-    app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
+    app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{},
+                                "qvOpenEditorAtLaunch=true\n",
                                 {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
 
     ASSERT_NO_FATAL_FAILURE(click("Speech"));
@@ -110,7 +111,7 @@ TEST_F(QivraProSpeechAreaTest, TheElevenLabsKeyGoesToTheKeyringAndTheService) {
     testing::LoopbackHttpServer service;
     service.respond(500, "{}");
     app = desktop.startQivraPro(
-        QIVRA_PRO, DataStore{},
+        testing::inBuildTree(QIVRA_PRO), DataStore{},
         "qvOpenEditorAtLaunch=true\nspeechElevenLabsHost=" + service.baseURL() + "\n",
         {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
 
@@ -152,7 +153,8 @@ TEST_F(QivraProSpeechAreaTest, TheOutputDeviceChosenInTheAudioPaneIsTheSessionDe
     ASSERT_TRUE(bus.ready());
     ASSERT_EQ(testing::commandOutput("pactl set-default-sink first && pactl get-default-sink"),
               "first\n");
-    app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
+    app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{},
+                                "qvOpenEditorAtLaunch=true\n",
                                 {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     ASSERT_NO_FATAL_FAILURE(click("Speech"));
     ASSERT_TRUE(testing::eventually(
@@ -173,7 +175,7 @@ TEST_F(QivraProSpeechAreaTest, HoldingToTalkWithTheTinyModelLoadsTheTinyModel) {
     testing::LoopbackHttpServer models;
     models.respond(200, testing::tinyWhisperModelBytes(), "application/octet-stream");
     app = desktop.startQivraPro(
-        QIVRA_PRO, DataStore{},
+        testing::inBuildTree(QIVRA_PRO), DataStore{},
         "qvOpenEditorAtLaunch=true\nwhisperModelBaseURL=" + models.baseURL() + "/\n",
         {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     ASSERT_NO_FATAL_FAILURE(click("Speech"));

@@ -10,6 +10,7 @@
 #include "tests/support/QtTestApp.h"
 #include "tests/support/StatusNotifierWatcher.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -24,7 +25,7 @@ TEST(QivraProStatusNotifier, EachIconRegistersAndTheBoltsMenuEndsWithQuit) {
     ASSERT_TRUE(watcher.registered());
 
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     DataStore store = testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false);
     QVMenu tools{store.nextMenu(), "Tools"};
     tools.inBar = true;
@@ -32,7 +33,7 @@ TEST(QivraProStatusNotifier, EachIconRegistersAndTheBoltsMenuEndsWithQuit) {
         {MenuItemType::shortcut, true, MenuItemParams::shortcutRef(store.shortcuts[0].id)},
         {MenuItemType::separator, true, MenuItemParams::separator()}};
     store.menus.push_back(tools);
-    const auto qivraPro = desktop.startQivraPro(QIVRA_PRO, store);
+    const auto qivraPro = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), store);
     ASSERT_TRUE(testing::eventually([&] { return watcher.items.size() == 2; }))
         << watcher.items.size() << " items";
 
@@ -68,9 +69,10 @@ TEST(QivraProStatusNotifier, AHostThatAsksBeforeOpeningASubmenuSeesItsShortcuts)
     testing::StatusNotifierWatcher watcher;
     ASSERT_TRUE(watcher.registered());
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     const auto qivraPro = desktop.startQivraPro(
-        QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false));
+        testing::inBuildTree(QIVRA_PRO),
+        testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false));
     ASSERT_TRUE(testing::eventually([&] { return watcher.items.size() == 1; }));
     const std::string& bolt = watcher.items.front();
 

@@ -12,6 +12,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -44,7 +45,7 @@ TEST(QivraProTeachTest, AUserTeachesAShortcutAndThePasswordStaysOut) {
     testing::TempFolder home;
     testing::AccessibilityBus bus;
     ASSERT_TRUE(bus.ready());
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::LoopbackHttpServer server;
     server.respond(
         200,
@@ -56,9 +57,10 @@ TEST(QivraProTeachTest, AUserTeachesAShortcutAndThePasswordStaysOut) {
                                 "data": {"keycode": 1}}]})"}}}}}}}
             .dump());
     // Preferences opens on the AI Coach tab.
-    const auto app = desktop.startQivraPro(
-        QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\nqvSelectedPreferencesTab=7\n",
-        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    const auto app =
+        desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), DataStore{},
+                              "qvOpenEditorAtLaunch=true\nqvSelectedPreferencesTab=7\n",
+                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     const pid_t pid = app->process().pid();
     testing::AccessibleUser user;
     auto& screenReader = user.screenReader;
@@ -80,9 +82,9 @@ TEST(QivraProTeachTest, AUserTeachesAShortcutAndThePasswordStaysOut) {
         [&] { return !screenReader.centreOf(pid, "AI Provider", std::nullopt); }));
 
     // The controls, whose password field already holds a secret.
-    testing::ChildProcess controls(
-        {QIVRA_TEST_CONTROLS, (home.path() / "controls.json").string(), "0", "0", sentinel},
-        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    testing::ChildProcess controls({testing::inBuildTree(QIVRA_TEST_CONTROLS),
+                                    (home.path() / "controls.json").string(), "0", "0", sentinel},
+                                   {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
     std::optional<testing::AtspiButtons::Point> search, password;
     ASSERT_TRUE(testing::eventually([&] {
         search = screenReader.centreOf(controls.pid(), "Search", ATSPI_ROLE_TEXT);
@@ -160,10 +162,10 @@ TEST(QivraProTeachTest, ARecordingOfXtermListsTheClickAndTheTyping) {
     testing::TempFolder home;
     testing::AccessibilityBus bus;
     ASSERT_TRUE(bus.ready());
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
-    const auto app =
-        desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
-                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
+    const auto app = desktop.startQivraPro(
+        testing::inBuildTree(QIVRA_PRO), DataStore{}, "qvOpenEditorAtLaunch=true\n",
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     const pid_t pid = app->process().pid();
     testing::AccessibleUser user;
     auto& screenReader = user.screenReader;

@@ -12,6 +12,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/TrayDesktop.h"
 #include "tests/support/XTestKeys.h"
 // Key names only: no Xlib.
@@ -44,8 +45,8 @@ bool docked(std::size_t count) {
 // as icons, and a right click on the bolt opens its menu.
 TEST(QivraProTray, TheBoltAndABarMenuDockAndTheBoltsMenuOpensOnARightClick) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
-    const auto app = desktop.startQivraPro(QIVRA_PRO, barMenuStore());
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
+    const auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), barMenuStore());
     ASSERT_TRUE(docked(2)) << commandOutput("xwininfo -root -tree");
     const auto icons = testing::dockedIcons("qivra-pro");
     EXPECT_EQ(testing::openMenus("qivra-pro"), 0);
@@ -71,8 +72,8 @@ TEST(QivraProTray, TheBoltsMenuOpensAgainRightAfterItClosed) {
                     {"a chosen item", "Up Up Return", 3},
                     {"Escape, then a left click", "Escape", 1}};
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
-    const auto app = desktop.startQivraPro(QIVRA_PRO, barMenuStore());
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
+    const auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), barMenuStore());
     ASSERT_TRUE(docked(2)) << commandOutput("xwininfo -root -tree");
     const std::string icon = testing::dockedIcons("qivra-pro").front().id;
     testing::XTestKeys user;
@@ -112,7 +113,7 @@ TEST(QivraProTray, RunningApplicationsBringsTheChosenProgramToTheFront) {
         << "[Desktop Entry]\nType=Application\nName=XTerm\nExec=xterm\nStartupWMClass=XTerm\n";
     // Started before the desktop comes up, which brings the text field in front of it.
     testing::ChildProcess xterm({"xterm", "-T", "xterm"});
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     ASSERT_TRUE(testing::eventually([&] {
         return commandOutput("wmctrl -lp").find(" " + std::to_string(xterm.pid()) + " ") !=
                std::string::npos;
@@ -125,7 +126,7 @@ TEST(QivraProTray, RunningApplicationsBringsTheChosenProgramToTheFront) {
                    MenuItemParams::builtIn(BuiltInMenuItem::runningApplications)}};
     store.menus.push_back(main);
 
-    const auto app = desktop.startQivraPro(QIVRA_PRO, store);
+    const auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), store);
     ASSERT_TRUE(docked(1)) << commandOutput("xwininfo -root -tree");
     std::system(
         ("xdotool click --window " + testing::dockedIcons("qivra-pro").front().id + " 3").c_str());
@@ -135,8 +136,8 @@ TEST(QivraProTray, RunningApplicationsBringsTheChosenProgramToTheFront) {
     {
         // The open submenu, for a person to look at.
         testing::QtTestApp<QGuiApplication> qt;
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(QIVRA_TEST_OUTPUT) +
-                                                             "/tray-running-applications.png");
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(
+            (testing::inBuildTree(QIVRA_TEST_OUTPUT) / "tray-running-applications.png").string()));
     }
     std::system("xdotool key Down Return");
     EXPECT_TRUE(testing::eventually([&] { return testing::activeWindowPid() == xterm.pid(); }))
@@ -147,9 +148,9 @@ TEST(QivraProTray, RunningApplicationsBringsTheChosenProgramToTheFront) {
 // there, and no editor opens while a tray shows them.
 TEST(QivraProTray, ATrayStartedLaterStillGetsTheIcons) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     desktop.stopTray();
-    const auto app = desktop.startQivraPro(QIVRA_PRO, barMenuStore());
+    const auto app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), barMenuStore());
     desktop.startTray();
     EXPECT_TRUE(docked(2)) << commandOutput("xwininfo -root -tree");
     desktop.stopTray();
@@ -177,9 +178,9 @@ double contrast(const QImage& cell) {
 // icon's message: a passing tool tip window of qivra-pro's, never a dialog.
 TEST(QivraProTray, WithoutANotificationServerAFailedRunShowsAtTheTrayIcon) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
     const auto app = desktop.startQivraPro(
-        QIVRA_PRO,
+        testing::inBuildTree(QIVRA_PRO),
         testing::hotkeyStore({.keycode = testing::keyK, .modifiers = testing::commandOption},
                              "AppleScriptShortcut", {{"script", "beep"}}));
     ASSERT_TRUE(docked(1));
@@ -206,11 +207,12 @@ TEST(QivraProTray, TheBoltShowsOnALightAndADarkPanel) {
     } panels[] = {{"0xF0F0F0", "/tray-light-panel.png"}, {"0x1E1E1E", "/tray-dark-panel.png"}};
     for (const auto& panel : panels) {
         testing::TempFolder home;
-        testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+        testing::FieldDesktop desktop(home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD));
         desktop.stopTray();
         desktop.startTray(panel.tint);
         const auto app = desktop.startQivraPro(
-            QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false));
+            testing::inBuildTree(QIVRA_PRO),
+            testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false));
         ASSERT_TRUE(docked(1)) << commandOutput("xwininfo -root -tree");
         const auto bolt = testing::dockedIcons("qivra-pro").front();
         testing::QtTestApp<QGuiApplication> qt;
@@ -223,7 +225,8 @@ TEST(QivraProTray, TheBoltShowsOnALightAndADarkPanel) {
             << ": contrast " << contrast(cell);
         const QRect corner = screen->geometry();
         screen->grabWindow(0, corner.width() - 200, 0, 200, 40)
-            .save(QString(QIVRA_TEST_OUTPUT) + panel.picture);
+            .save(QString::fromStdString(testing::inBuildTree(QIVRA_TEST_OUTPUT).string()) +
+                  panel.picture);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -32,7 +33,7 @@ std::string activeWindowId() {
 class QivraProTypingTargetTest : public ::testing::Test {
 public:
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::XTestKeys user;
     std::unique_ptr<testing::QivraPro> app;
 };
@@ -53,10 +54,10 @@ void typesIntoAWindowThatNamesNoProcess(QivraProTypingTargetTest& test,
         (test.home.path() / "data/applications/org.qivra.TestField.desktop").string();
     addShortcut(store, "Field only", "Field only", {.keycode = keyJ, .modifiers = ctrlAlt},
                 "KeyboardShortcut", {{"text", std::string("X")}}, inField);
-    test.app = test.desktop.startQivraPro(QIVRA_PRO, store);
+    test.app = test.desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), store);
 
     const auto output = test.home.path() / "bare.txt";
-    std::vector<std::string> command{QIVRA_TEST_BARE_WINDOW, output.string()};
+    std::vector<std::string> command{testing::inBuildTree(QIVRA_TEST_BARE_WINDOW), output.string()};
     if (!windowClass.empty()) command.push_back(windowClass);
     // Read before the bare window maps: openbox may focus it at once.
     const std::string fieldWindow = activeWindowId();
@@ -116,7 +117,7 @@ TEST_F(QivraProTypingTargetTest, TwoRunsOnOneHotkeyNeverInterleaveTheirKeys) {
     addShortcut(store, "Moment", "Moment", chord, "PauseShortcut", {{"duration", 0.05}});
     store.shortcuts.back().actions.back().resultParams =
         ResultParams{.onSuccess = ResultAction::reportAndContinue};
-    app = desktop.startQivraPro(QIVRA_PRO, store);
+    app = desktop.startQivraPro(testing::inBuildTree(QIVRA_PRO), store);
 
     std::string expected;
     for (int press = 1; press <= 20; ++press) {

@@ -10,6 +10,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestControls.h"
 
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -22,15 +23,16 @@ using testing::keyJ;
 // which qivra-pro finds over the accessibility bus.
 TEST(QivraProUIElementTest, AHotkeyPressesAButtonOfAnotherApplication) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
-    testing::TestControls controls(QIVRA_TEST_CONTROLS, home.path() / "controls.json");
+    testing::TestControls controls(testing::inBuildTree(QIVRA_TEST_CONTROLS),
+                                   home.path() / "controls.json");
     const auto saves = [&] { return controls.count("saves"); };
     ASSERT_TRUE(testing::eventually([&] { return saves() == 0; }));
 
     const auto app = desktop.startQivraPro(
-        QIVRA_PRO,
+        testing::inBuildTree(QIVRA_PRO),
         testing::hotkeyStore(
             {.keycode = keyJ, .modifiers = commandOption}, "InterfaceShortcut",
             {{"actionType", 0}, {"title", "Save"}, {"applicationPath", "qivra-test-controls"}}));
@@ -44,11 +46,12 @@ TEST(QivraProUIElementTest, AHotkeyPressesAButtonOfAnotherApplication) {
 // its edges and from the middle.
 TEST(QivraProUIElementTest, AHotkeyTilesTheFrontWindowLeft) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
-    testing::ChildProcess controls({QIVRA_TEST_CONTROLS, (home / "controls.json").string()},
-                                   {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    testing::ChildProcess controls(
+        {testing::inBuildTree(QIVRA_TEST_CONTROLS), (home / "controls.json").string()},
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
     platform::LinuxWorkspace workspace(
         "qivra-pro", testing::fakeEnvironment({{"DISPLAY", std::getenv("DISPLAY")},
                                                {"XDG_DATA_HOME", (home / "data").string()},
@@ -67,8 +70,9 @@ TEST(QivraProUIElementTest, AHotkeyTilesTheFrontWindowLeft) {
     ASSERT_EQ(area.size(), 4u);
 
     const auto app = desktop.startQivraPro(
-        QIVRA_PRO, testing::hotkeyStore({.keycode = keyJ, .modifiers = commandOption},
-                                        "WindowShortcut", {{"actionType", 25}, {"tile", "left"}}));
+        testing::inBuildTree(QIVRA_PRO),
+        testing::hotkeyStore({.keycode = keyJ, .modifiers = commandOption}, "WindowShortcut",
+                             {{"actionType", 25}, {"tile", "left"}}));
     testing::XTestKeys user;
     user.chord({XK_Control_L, XK_Alt_L, XK_j});
     // Half of what is left between the three gaps, give or take the odd point.

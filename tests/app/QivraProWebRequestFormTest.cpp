@@ -9,6 +9,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -42,7 +43,7 @@ protected:
 
     testing::TempFolder home;
     testing::AccessibilityBus bus;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::FieldDesktop desktop{home.path(), testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     testing::AccessibleUser user;
     testing::AtspiButtons& screenReader = user.screenReader;
     testing::LoopbackHttpServer server;
@@ -52,7 +53,7 @@ protected:
 TEST_F(QivraProWebRequestFormTest, AnAuthorizationTokenTypedInTheFormLivesOnlyInTheKeyring) {
     ASSERT_TRUE(bus.ready());
     app = desktop.startQivraPro(
-        QIVRA_PRO,
+        testing::inBuildTree(QIVRA_PRO),
         testing::hotkeyStore({.keycode = keyJ, .modifiers = commandOption}, "WebAPIAction", {}),
         "qvOpenEditorAtLaunch=true\n",
         {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});

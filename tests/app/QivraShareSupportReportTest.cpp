@@ -14,6 +14,7 @@
 #include "tests/support/BareSessionBus.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 // Xlib last: its macros (None, Bool…) break other headers.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -28,9 +29,9 @@ using nlohmann::json;
 json reportedEnvironment(const testing::TempFolder& home, const std::string& prefix = {}) {
     const auto store = home.path() / "DataStore.json";
     std::ofstream(store) << DataStore{}.encodeDocument();
-    const std::string text =
-        testing::commandOutput(prefix + " HOME='" + home.path().string() +
-                               "' '" QIVRA_SHARE "' support-report '" + store.string() + "'");
+    const std::string text = testing::commandOutput(
+        prefix + " HOME='" + home.path().string() + "' '" +
+        testing::inBuildTree(QIVRA_SHARE).string() + "' support-report '" + store.string() + "'");
     const auto report = json::parse(text, nullptr, false);
     return report.is_object() ? report["environment"] : json(text);
 }

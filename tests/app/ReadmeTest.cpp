@@ -10,13 +10,14 @@
 
 #include "app/Verbs.h"
 #include "platform/paths/AppPaths.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path source = QIVRA_SOURCE_DIR;
+const fs::path source = testing::sourceRoot();
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

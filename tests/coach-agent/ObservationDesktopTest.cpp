@@ -17,6 +17,7 @@
 #include "tests/support/QtLoop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -60,8 +61,9 @@ protected:
 TEST_F(ObservationDesktopTest, TheElementUnderThePointerWithoutThePassword) {
     ASSERT_TRUE(openbox.ready());
     ASSERT_TRUE(bus.ready());
-    auto started = testing::startObservedControls(workspace, QIVRA_TEST_CONTROLS,
-                                                  folder / "controls.json", sentinel);
+    auto started =
+        testing::startObservedControls(workspace, qivra::testing::inBuildTree(QIVRA_TEST_CONTROLS),
+                                       folder / "controls.json", sentinel);
     ASSERT_TRUE(started);
     controls = std::move(started->process);
     const auto save = started->save, password = started->password;

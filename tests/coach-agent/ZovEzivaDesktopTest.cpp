@@ -24,6 +24,7 @@
 #include "tests/support/QtLoop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra {
 namespace {
@@ -109,7 +110,8 @@ protected:
 TEST_F(ZovEzivaDesktopTest, TheCoachExplainsAndClicksWhatThePointerRestsOn) {
     ASSERT_TRUE(openbox.ready());
     ASSERT_TRUE(bus.ready());
-    auto started = testing::startObservedControls(desktop.workspace, QIVRA_TEST_CONTROLS,
+    auto started = testing::startObservedControls(desktop.workspace,
+                                                  qivra::testing::inBuildTree(QIVRA_TEST_CONTROLS),
                                                   folder / "controls.json", sentinel);
     ASSERT_TRUE(started);
     controls = std::move(started->process);

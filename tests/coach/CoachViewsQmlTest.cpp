@@ -22,6 +22,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/QtLoop.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/TestTree.h"
 
 namespace tovira {
 namespace {
@@ -48,7 +49,8 @@ constexpr QSize tall(700, 900);
 // Saves what `window` shows to the build tree's screenshots/<name>.png.
 void save(QQuickWindow& window, const QString& name) {
     QCoreApplication::processEvents();
-    const QString folder = QStringLiteral(QIVRA_SCREENSHOT_DIR);
+    const QString folder =
+        QString::fromStdString(qivra::testing::inBuildTree(QIVRA_SCREENSHOT_DIR).string());
     QDir().mkpath(folder);
     const QImage image = window.grabWindow();
     ASSERT_FALSE(image.isNull());

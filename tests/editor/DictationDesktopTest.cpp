@@ -128,7 +128,8 @@ protected:
 
     QtTestApp<QApplication> app;
     qivra::testing::TempFolder home;
-    qivra::testing::FieldDesktop field{home.path(), QIVRA_TEST_TEXTFIELD};
+    qivra::testing::FieldDesktop field{home.path(),
+                                       qivra::testing::inBuildTree(QIVRA_TEST_TEXTFIELD)};
     qivra::testing::PulseServer server;
     Microphone microphone{server.pipe()};
     qivra::testing::XTestKeys keys;

@@ -7,6 +7,7 @@
 #include "editor/shell/StarterExamples.h"
 #include "engine/sharing/ImportExport.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::editor {
 namespace {
@@ -315,7 +316,8 @@ TEST_F(EditorDataFlowsTest, EarlierDataReplacesAnEmptyStoreAndMergesIntoAFilledO
         engine.reset();
         fs::remove_all(root / "legacy");
         fs::create_directories(root / "legacy");
-        fs::copy(fs::path(QIVRA_LEGACY_FIXTURES) / "full", root / "legacy" / "Qivra");
+        fs::copy(qivra::testing::inSourceTree(QIVRA_LEGACY_FIXTURES) / "full",
+                 root / "legacy" / "Qivra");
         auto& window = open(filled ? storeWith(2) : DataStore{});
         engine->stop();
         window.importLegacyData();
@@ -339,7 +341,7 @@ TEST_F(EditorDataFlowsTest, EarlierDataReplacesAnEmptyStoreAndMergesIntoAFilledO
 
 TEST_F(EditorDataFlowsTest, EarlierDataWithMenusOnlyIsNoEarlierData) {
     fs::create_directories(root / "legacy" / "Qivra");
-    fs::copy(fs::path(QIVRA_LEGACY_FIXTURES) / "full" / "Menus.plist",
+    fs::copy(qivra::testing::inSourceTree(QIVRA_LEGACY_FIXTURES) / "full" / "Menus.plist",
              root / "legacy" / "Qivra" / "Menus.plist");
     auto& window = open(storeWith(1));
     const std::string before = storedDocument();

@@ -19,6 +19,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 #include "tests/support/XTestPointer.h"
 
@@ -219,7 +220,7 @@ TEST(ManualDesktop, TheSectionReachesTheBrowserElseTheProductsWindow) {
 
     platform::LinuxWorkspace workspace;
     std::vector<std::string> window;
-    const Manual manual(workspace, QIVRA_MANUAL_PAGE,
+    const Manual manual(workspace, qivra::testing::inBuildTree(QIVRA_MANUAL_PAGE),
                         [&](const std::string& address) { window.push_back(address); });
     manual.open(ManualSection::contexts);
     EXPECT_EQ(window, std::vector<std::string>{manual.address(ManualSection::contexts)})
@@ -228,9 +229,9 @@ TEST(ManualDesktop, TheSectionReachesTheBrowserElseTheProductsWindow) {
     std::ofstream(home / "config" / "mimeapps.list")
         << "[Default Applications]\ntext/html=test-browser.desktop\n";
     platform::LinuxWorkspace configured;
-    const Manual opened(configured, QIVRA_MANUAL_PAGE, [&](const std::string& address) {
-        window.push_back("second: " + address);
-    });
+    const Manual opened(
+        configured, qivra::testing::inBuildTree(QIVRA_MANUAL_PAGE),
+        [&](const std::string& address) { window.push_back("second: " + address); });
     opened.open(ManualSection::contexts);
     std::string given;
     ASSERT_TRUE(testing::eventually([&] {

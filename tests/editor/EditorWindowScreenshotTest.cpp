@@ -12,6 +12,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/system/DisplaySession.h"
 #include "tests/editor/OpenEditorWindow.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::editor {
 namespace {
@@ -537,7 +538,8 @@ TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
     settle();
 
     fs::create_directories(root / "legacy");
-    fs::copy(fs::path(QIVRA_LEGACY_FIXTURES) / "full", root / "legacy" / "Qivra");
+    fs::copy(qivra::testing::inSourceTree(QIVRA_LEGACY_FIXTURES) / "full",
+             root / "legacy" / "Qivra");
     model.importLegacyData();
     loop.runUntil([&] { return model.showLegacyMigrationReport(); }, std::chrono::seconds(10));
     settle();

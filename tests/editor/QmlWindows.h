@@ -16,6 +16,7 @@
 #include "platform/qt/SymbolIcons.h"
 #include "platform/qt/SymbolImageProvider.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::testing {
 
@@ -46,7 +47,8 @@ public:
 
     // Loads a test window from tests/editor/qml/ and shows it.
     QQuickWindow* load(const QString& file) {
-        engine_.load(QUrl::fromLocalFile(QStringLiteral(QIVRA_TEST_QML_DIR "/") + file));
+        engine_.load(QUrl::fromLocalFile(
+            QString::fromStdString(inSourceTree(QIVRA_TEST_QML_DIR).string() + "/") + file));
         if (engine_.rootObjects().isEmpty()) return nullptr;
         auto* window = qobject_cast<QQuickWindow*>(engine_.rootObjects().constLast());
         settle();
@@ -96,7 +98,7 @@ public:
     }
     // Saves `image` as the build tree's screenshots/<name>.png.
     static std::filesystem::path save(const QImage& image, const QString& name) {
-        const std::filesystem::path folder = QIVRA_SCREENSHOT_DIR;
+        const std::filesystem::path folder = qivra::testing::inBuildTree(QIVRA_SCREENSHOT_DIR);
         std::filesystem::create_directories(folder);
         const auto file = folder / (name.toStdString() + ".png");
         EXPECT_TRUE(image.save(QString::fromStdString(file.string())));

@@ -5,6 +5,7 @@
 
 #include "editor/shell/Manual.h"
 #include "tests/engine/EngineSession.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::testing {
 
@@ -17,7 +18,7 @@ protected:
     // The manual the build made; the addresses help showed in the product's
     // own window (the simulated workspace opens every address by default).
     std::vector<std::string> manualWindow;
-    editor::Manual manual{workspace, QIVRA_MANUAL_PAGE,
+    editor::Manual manual{workspace, qivra::testing::inBuildTree(QIVRA_MANUAL_PAGE),
                           [this](const std::string& address) { manualWindow.push_back(address); }};
 
     ~QtEngineSession() override {

@@ -14,6 +14,7 @@
 #include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimWorkspace.h"
 #include "tests/editor/QmlWindows.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::editor {
 namespace {
@@ -22,9 +23,10 @@ namespace {
 // the page the build made; an unknown section (or none) is the page's start.
 TEST(Manual, SectionsAreAnchorsOfTheBuiltPageAndOthersItsStart) {
     platform::SimWorkspace workspace;
-    const Manual manual(workspace, QIVRA_MANUAL_PAGE, [](const std::string&) {});
+    const Manual manual(workspace, qivra::testing::inBuildTree(QIVRA_MANUAL_PAGE),
+                        [](const std::string&) {});
     const std::string start = manual.address();
-    EXPECT_EQ(start, "file://" QIVRA_MANUAL_PAGE);
+    EXPECT_EQ(start, "file://" + qivra::testing::inBuildTree(QIVRA_MANUAL_PAGE).string());
     for (const std::string_view section :
          {ManualSection::installation, ManualSection::permissions, ManualSection::shortcuts,
           ManualSection::launchers, ManualSection::contexts, ManualSection::actions,
@@ -43,7 +45,7 @@ TEST(Manual, SectionsAreAnchorsOfTheBuiltPageAndOthersItsStart) {
 TEST(Manual, OpensInTheBrowserElseInTheProductsWindow) {
     platform::SimWorkspace workspace;
     std::vector<std::string> window;
-    const Manual manual(workspace, QIVRA_MANUAL_PAGE,
+    const Manual manual(workspace, qivra::testing::inBuildTree(QIVRA_MANUAL_PAGE),
                         [&](const std::string& address) { window.push_back(address); });
     manual.open(ManualSection::contexts);
     EXPECT_EQ(workspace.openedURLs(),

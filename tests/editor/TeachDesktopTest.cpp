@@ -19,6 +19,7 @@
 // Xlib last: its macros (None, Bool…) break the headers above.
 #include <X11/keysym.h>
 
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra::editor {
@@ -37,7 +38,8 @@ TEST(TeachDesktopTest, ARecordingOfTheControlsKeepsThePasswordOut) {
     ASSERT_TRUE(bus.ready());
     testing::TempFolder folder;
     testing::LinuxObservation desktop{folder.path()};
-    auto started = testing::startObservedControls(desktop.workspace, QIVRA_TEST_CONTROLS,
+    auto started = testing::startObservedControls(desktop.workspace,
+                                                  qivra::testing::inBuildTree(QIVRA_TEST_CONTROLS),
                                                   folder / "controls.json", sentinel);
     ASSERT_TRUE(started);
     const auto controls = std::move(started->process);

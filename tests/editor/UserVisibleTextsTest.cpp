@@ -16,13 +16,14 @@
 #include "mcp/ToolCatalogue.h"
 #include "platform/files/AtomicFile.h"
 #include "tests/editor/TeachWindowFixture.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::editor {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path sourceDir = QIVRA_SOURCE_DIR;
+const fs::path sourceDir = qivra::testing::sourceRoot();
 
 std::string fileText(const fs::path& file) {
     return platform::readWholeFile(file).value_or("");

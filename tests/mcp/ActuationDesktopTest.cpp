@@ -37,6 +37,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include "tests/support/KeyPressWindow.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::mcp {
 namespace {
@@ -94,8 +95,9 @@ protected:
         testing::admitClientToEveryTool(home.path() / "data/qivra-pro/mcp", token);
         std::filesystem::create_directories(entries());
         std::ofstream(entries() / "org.example.Field.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Field\nExec=" << QIVRA_TEST_TEXTFIELD
-            << " \"" << field().string() << "\"\n";
+            << "[Desktop Entry]\nType=Application\nName=Field\nExec="
+            << qivra::testing::inBuildTree(QIVRA_TEST_TEXTFIELD).string() << " \""
+            << field().string() << "\"\n";
     }
     ~ActuationDesktopTest() override {
         for (const pid_t pid : launched)
@@ -115,8 +117,9 @@ protected:
         for (const char* name : {"DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"})
             if (const char* value = std::getenv(name))
                 environment.push_back(std::string(name) + "=" + value);
-        return std::make_unique<testing::ChildProgram>(QIVRA_MCP_PROGRAM,
-                                                       std::vector<std::string>{}, environment);
+        return std::make_unique<testing::ChildProgram>(
+            qivra::testing::inBuildTree(QIVRA_MCP_PROGRAM), std::vector<std::string>{},
+            environment);
     }
 
     // The answer to one call: its text, with "isError" noted.
@@ -186,7 +189,8 @@ TEST_F(ActuationDesktopTest, LaunchesListsAndEndsAnApplicationThatOutlivesTheSer
 
 TEST_F(ActuationDesktopTest, PressesKeyCombinationsInTheFocusedField) {
     ASSERT_TRUE(openbox.ready());
-    testing::ChildProcess app({QIVRA_TEST_TEXTFIELD, field().string(), "hello"});
+    testing::ChildProcess app(
+        {qivra::testing::inBuildTree(QIVRA_TEST_TEXTFIELD), field().string(), "hello"});
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(field()); }));
     auto server = startServer();
     EXPECT_EQ(call(*server, "press_key", {{"key", "end"}}), "Pressed: end");
@@ -231,12 +235,12 @@ TEST_F(ActuationDesktopTest, TypeTextArrivesInATerminalAnXToolkitProgramAQtField
          [] { return activeWindowClass() == "Xedit"; },
          {{{"key", "x"}, {"modifiers", {"ctrl"}}}, {{"key", "s"}, {"modifiers", {"ctrl"}}}},
          [&]() -> std::optional<std::string> { return fileText(edited); }},
-        {{QIVRA_TEST_TEXTFIELD, field().string()},
+        {{qivra::testing::inBuildTree(QIVRA_TEST_TEXTFIELD), field().string()},
          {},
          [&] { return fieldText(field()).has_value(); },
          {},
          [&] { return fieldText(field()); }},
-        {{QIVRA_TEST_GTK_CONTROLS, gtkState.string()},
+        {{qivra::testing::inBuildTree(QIVRA_TEST_GTK_CONTROLS), gtkState.string()},
          {"QIVRA_TEST_FOCUS_SEARCH=1"},
          [&] {
              const auto state = json::parse(fileText(gtkState), nullptr, false);
@@ -304,7 +308,8 @@ TEST_F(ActuationDesktopTest, GetWindowsListsWindowsWithoutAPid) {
 // found.
 TEST_F(ActuationDesktopTest, FocusFailsNamingTheWindowInFrontAndFindsNoUnmatchedTitle) {
     ASSERT_TRUE(openbox.ready());
-    testing::ChildProcess fieldApp({QIVRA_TEST_TEXTFIELD, field().string()});
+    testing::ChildProcess fieldApp(
+        {qivra::testing::inBuildTree(QIVRA_TEST_TEXTFIELD), field().string()});
     ASSERT_TRUE(waitFor([&] { return fieldText(field()).has_value(); }));
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
@@ -456,7 +461,8 @@ TEST_F(ClipboardDesktopTest, TypeTextPastesALongTextAndPutsTextAndPictureBack) {
     data->setText("before");
     data->setData("image/png", QByteArray::fromStdString(png));
     QGuiApplication::clipboard()->setMimeData(data);  // takes it
-    testing::ChildProcess fieldApp({QIVRA_TEST_TEXTFIELD, field().string()});
+    testing::ChildProcess fieldApp(
+        {qivra::testing::inBuildTree(QIVRA_TEST_TEXTFIELD), field().string()});
     ASSERT_TRUE(testing::waitUntil([&] { return fieldText(field()).has_value(); }));
     auto server = startServer();
 
@@ -585,7 +591,8 @@ protected:
 TEST_F(WindowToolsDesktopTest, TilesWindowsInsideTheWorkAreaAndTellsWhenOneCannotBeSized) {
     ASSERT_TRUE(openbox.ready());
     ASSERT_TRUE(bus.ready());
-    const auto controls = start({QIVRA_TEST_CONTROLS, (home.path() / "controls.json").string()});
+    const auto controls = start({qivra::testing::inBuildTree(QIVRA_TEST_CONTROLS),
+                                 (home.path() / "controls.json").string()});
     auto server = startServer();
     const auto window = windowOf(*server, controls->pid(), "Qivra test controls");
     ASSERT_FALSE(window.is_null());
@@ -624,8 +631,9 @@ TEST_F(WindowToolsDesktopTest, TilesWindowsInsideTheWorkAreaAndTellsWhenOneCanno
         return testing::outerFrame(id) == std::vector<int>{8, 33, 628, 759};
     })) << testing::outerFrame(id)[1];
 
-    const auto fixedApp = start({QIVRA_TEST_CONTROLS, (home.path() / "fixed.json").string()},
-                                {"QIVRA_TEST_FIXED_SIZE=1"});
+    const auto fixedApp = start(
+        {qivra::testing::inBuildTree(QIVRA_TEST_CONTROLS), (home.path() / "fixed.json").string()},
+        {"QIVRA_TEST_FIXED_SIZE=1"});
     const auto fixed = windowOf(*server, fixedApp->pid(), "Qivra test controls");
     ASSERT_FALSE(fixed.is_null());
     const auto fixedId = fixed["id"].get<std::uint64_t>();
@@ -637,7 +645,7 @@ TEST_F(WindowToolsDesktopTest, ClicksTheCounterAndScrollsTheScrollArea) {
     ASSERT_TRUE(openbox.ready());
     ASSERT_TRUE(bus.ready());
     const auto state = home.path() / "controls.json";
-    const auto controls = start({QIVRA_TEST_CONTROLS, state.string()});
+    const auto controls = start({qivra::testing::inBuildTree(QIVRA_TEST_CONTROLS), state.string()});
     const auto controlsState = [&] { return json::parse(fileText(state), nullptr, false); };
     auto server = startServer();
     const auto window = windowOf(*server, controls->pid(), "Qivra test controls");

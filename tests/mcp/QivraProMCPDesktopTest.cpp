@@ -23,6 +23,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PulseServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/TinyWhisperModel.h"
 #include "tests/support/XvfbServer.h"
 
@@ -93,8 +94,9 @@ protected:
              {"PULSE_SERVER", "DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"})
             if (const char* value = std::getenv(name))
                 environment.push_back(std::string(name) + "=" + value);
-        return std::make_unique<testing::ChildProgram>(QIVRA_MCP_PROGRAM,
-                                                       std::vector<std::string>{}, environment);
+        return std::make_unique<testing::ChildProgram>(
+            qivra::testing::inBuildTree(QIVRA_MCP_PROGRAM), std::vector<std::string>{},
+            environment);
     }
 
     // The text of the answer to one call.
@@ -363,7 +365,8 @@ TEST_F(QivraProMCPDesktopTest, everyStartOnAServerWithoutOtherClientsKeepsItsDis
     if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
         environment.push_back(std::string("DBUS_SESSION_BUS_ADDRESS=") + bus);
     for (int start = 1; start <= 20; ++start) {
-        testing::ChildProgram server(QIVRA_MCP_PROGRAM, {}, environment);
+        testing::ChildProgram server(qivra::testing::inBuildTree(QIVRA_MCP_PROGRAM), {},
+                                     environment);
         EXPECT_EQ(call(server, "set_clipboard", {{"text", "kept"}}), "Clipboard set (4 characters)")
             << "start " << start;
         EXPECT_EQ(server.finish().exitStatus, 0) << "start " << start;
@@ -385,7 +388,8 @@ TEST_F(QivraProMCPDesktopTest, accessibilityIsGrantedOnlyWhileTheAccessibilityBu
         std::vector<std::string> environment = {"HOME=" + home.path().string(),
                                                 "PATH=/usr/bin:/bin", "QIVRA_MCP_TOKEN=" + token};
         if (sessionBus) environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + session.address());
-        testing::ChildProgram server(QIVRA_MCP_PROGRAM, {}, environment);
+        testing::ChildProgram server(qivra::testing::inBuildTree(QIVRA_MCP_PROGRAM), {},
+                                     environment);
         server.send(callLine(1, "check_permissions", json::object()));
         const auto line = server.readLine();
         const auto run = server.finish();

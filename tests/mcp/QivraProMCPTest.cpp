@@ -9,6 +9,7 @@
 #include "platform/files/AtomicFile.h"
 #include "tests/mcp/MCPTestSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::mcp {
 namespace {
@@ -27,7 +28,8 @@ protected:
 
     testing::ProgramRun serve(std::string_view input, const std::vector<std::string>& extra = {},
                               bool closeOutput = false) {
-        return testing::runProgram(QIVRA_MCP_PROGRAM, {}, environment(extra), input, closeOutput);
+        return testing::runProgram(qivra::testing::inBuildTree(QIVRA_MCP_PROGRAM), {},
+                                   environment(extra), input, closeOutput);
     }
 
     static std::vector<json> protocolLines(const testing::ProgramRun& run) {
@@ -104,7 +106,7 @@ TEST_F(QivraProMCPTest, answersPingsRefusalsAndGarbageInOrder) {
 }
 
 TEST_F(QivraProMCPTest, dropsALineOverSixteenMebibytesAndServesTheNext) {
-    testing::ChildProgram server(QIVRA_MCP_PROGRAM, {}, environment());
+    testing::ChildProgram server(qivra::testing::inBuildTree(QIVRA_MCP_PROGRAM), {}, environment());
     // The line is dropped once a read without its newline takes it past the
     // cap; the newline comes only after the server has said so.
     server.send(std::string(16'777'217, ' '));
@@ -165,7 +167,7 @@ TEST_F(QivraProMCPTest, OnlyTheIssuedTokenOpensToolCalls) {
     issue(sentinel);
     platform::writeFileAtomically(supportFolder() / "mcp-policy.json",
                                   R"({"globalLevel":"lockdown","tools":{}})");
-    testing::ChildProgram server(QIVRA_MCP_PROGRAM, {},
+    testing::ChildProgram server(qivra::testing::inBuildTree(QIVRA_MCP_PROGRAM), {},
                                  environment({"QIVRA_MCP_TOKEN=" + sentinel}));
     server.send(call);
     EXPECT_EQ(json::parse(server.readLine())["result"]["content"][0]["text"],
@@ -197,19 +199,22 @@ TEST_F(QivraProMCPTest, keepsServingWhenNobodyReadsStandardOutput) {
 TEST_F(QivraProMCPTest, refusesUnknownArgumentsAndAnswersHelpAndVersion) {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
              {"--serve"}, {"-h"}, {"--setup", "now"}, {"--help", "--version"}, {""}}) {
-        const auto run = testing::runProgram(QIVRA_MCP_PROGRAM, arguments, {}, "");
+        const auto run =
+            testing::runProgram(qivra::testing::inBuildTree(QIVRA_MCP_PROGRAM), arguments, {}, "");
         EXPECT_EQ(run.exitStatus, 2) << arguments[0];
         EXPECT_EQ(run.out, "") << arguments[0];
         EXPECT_TRUE(run.err.starts_with("QivraProMCP: unknown option")) << run.err;
         EXPECT_NE(run.err.find("Usage: QivraProMCP"), std::string::npos) << arguments[0];
     }
-    const auto help = testing::runProgram(QIVRA_MCP_PROGRAM, {"--help"}, {}, "");
+    const auto help =
+        testing::runProgram(qivra::testing::inBuildTree(QIVRA_MCP_PROGRAM), {"--help"}, {}, "");
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_EQ(help.err, "");
     for (const char* named : {"--setup", "QIVRA_MCP_TOKEN", "QIVRA_AGENT_NAME", "QIVRA_PLATFORM",
                               "mcp-audit.jsonl", "mcp-policy.json", "Exit status"})
         EXPECT_NE(help.out.find(named), std::string::npos) << named;
-    const auto version = testing::runProgram(QIVRA_MCP_PROGRAM, {"--version"}, {}, "");
+    const auto version =
+        testing::runProgram(qivra::testing::inBuildTree(QIVRA_MCP_PROGRAM), {"--version"}, {}, "");
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.out, "QivraProMCP " QIVRA_VERSION "\n");
 }
@@ -226,7 +231,8 @@ TEST_F(QivraProMCPTest, TheServerAndEveryProgramNameTheProjectsVersion) {
     for (const auto& [program, name] :
          {std::pair{QIVRA_APP_PROGRAM, "Qivra Pro"}, std::pair{QIVRA_SHARE_PROGRAM, "qivra-share"},
           std::pair{QIVRA_MCP_PROGRAM, "QivraProMCP"}}) {
-        const auto version = testing::runProgram(program, {"--version"}, environment(), "");
+        const auto version =
+            testing::runProgram(testing::inBuildTree(program), {"--version"}, environment(), "");
         EXPECT_EQ(version.exitStatus, 0) << program;
         EXPECT_EQ(version.out, std::string(name) + " " QIVRA_VERSION "\n");
     }

@@ -21,6 +21,7 @@
 #include "tests/support/QtLoop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::mcp {
 namespace {
@@ -46,8 +47,9 @@ protected:
         for (const auto& name : passed)
             if (const char* value = std::getenv(name.c_str()))
                 environment.push_back(name + "=" + value);
-        return std::make_unique<testing::ChildProgram>(QIVRA_MCP_PROGRAM,
-                                                       std::vector<std::string>{}, environment);
+        return std::make_unique<testing::ChildProgram>(
+            qivra::testing::inBuildTree(QIVRA_MCP_PROGRAM), std::vector<std::string>{},
+            environment);
     }
 
     // The whole result of one call.
@@ -133,8 +135,8 @@ TEST_F(ScreenToolsDesktopTest, AnAgentSeesAndWorksTheDesktopWithoutThePassword) 
     ASSERT_TRUE(openbox.ready());
     ASSERT_TRUE(bus.ready());
     controls = std::make_unique<testing::ChildProcess>(
-        std::vector<std::string>{QIVRA_TEST_CONTROLS, (home.path() / "controls.json").string(), "0",
-                                 "0", sentinel},
+        std::vector<std::string>{qivra::testing::inBuildTree(QIVRA_TEST_CONTROLS),
+                                 (home.path() / "controls.json").string(), "0", "0", sentinel},
         std::vector<std::string>{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
     server = startServer();
     const json window = windowTitled("Qivra test controls");

@@ -11,6 +11,7 @@
 
 #include "engine/protocol/BridgeToolDefinitions.h"
 #include "mcp/MCPToolScheduler.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::mcp {
 namespace {
@@ -154,7 +155,7 @@ TEST(ToolCatalogue, TheDocumentsNameOnlyToolsTheServerLists) {
         listed.insert(name);
     for (const auto& name : names(builtInBridgeToolDefinitions()))
         listed.insert(name);
-    const std::filesystem::path source = QIVRA_SOURCE_DIR;
+    const std::filesystem::path source = qivra::testing::sourceRoot();
     std::vector<std::filesystem::path> documents = {source / "README.md",
                                                     source / "coach/resources/MANUAL.md"};
     for (const auto& entry : std::filesystem::directory_iterator(source / "docs"))

@@ -18,6 +18,7 @@
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 extern char** environ;
 
@@ -151,8 +152,8 @@ TEST(AtspiAccessibility, ReadsAGtkApplicationWhileTheMainLoopRuns) {
     const testing::AccessibilityBus bus;
     ASSERT_TRUE(bus.ready());
     const testing::TempFolder folder;
-    const testing::ChildProcess gtk(
-        {QIVRA_TEST_GTK_CONTROLS, (folder.path() / "controls.json").string()});
+    const testing::ChildProcess gtk({qivra::testing::inBuildTree(QIVRA_TEST_GTK_CONTROLS),
+                                     (folder.path() / "controls.json").string()});
     AtspiAccessibility accessibility;
     const auto menuBar = [&] {
         const AXValue bar =

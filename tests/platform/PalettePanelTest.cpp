@@ -14,6 +14,7 @@
 #include "platform/qt/QtTextMeasurer.h"
 #include "platform/sim/SimPointerSynth.h"
 #include "platform/sim/VirtualTimeLoop.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::platform {
 namespace {
@@ -195,7 +196,7 @@ TEST(QtPanelHostTest, AFiveButtonPaletteAsAPersonSeesIt) {
     EXPECT_EQ(fifth->x(), 0) << "the fifth button starts the second row";
     EXPECT_GT(fifth->y(), 0);
 
-    const std::filesystem::path folder = QIVRA_SCREENSHOT_DIR;
+    const std::filesystem::path folder = qivra::testing::inBuildTree(QIVRA_SCREENSHOT_DIR);
     std::filesystem::create_directories(folder);
     const QImage image = window->grabWindow();
     ASSERT_FALSE(image.isNull());

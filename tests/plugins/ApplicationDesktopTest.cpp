@@ -19,6 +19,7 @@
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra::plugins {
@@ -35,10 +36,12 @@ protected:
         const auto entries = folder / "data/applications";
         std::filesystem::create_directories(entries);
         std::ofstream(entries / "org.example.Field.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Field\nExec=" << QIVRA_TEST_TEXTFIELD
-            << " \"" << (folder / "field.txt").string() << "\"\n";
+            << "[Desktop Entry]\nType=Application\nName=Field\nExec="
+            << qivra::testing::inBuildTree(QIVRA_TEST_TEXTFIELD).string() << " \""
+            << (folder / "field.txt").string() << "\"\n";
         std::ofstream(entries / "org.example.Keeper.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Keeper\nExec=" << QIVRA_TEST_KEEPER << "\n";
+            << "[Desktop Entry]\nType=Application\nName=Keeper\nExec="
+            << qivra::testing::inBuildTree(QIVRA_TEST_KEEPER).string() << "\n";
         // Until openbox manages the screen, nothing can come to the front.
         EXPECT_TRUE(openbox.ready());
         waitUntil([&] { return workspace.status().usable(); });

@@ -19,6 +19,7 @@
 #include "tests/support/QtLoop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::plugins {
 namespace {
@@ -62,7 +63,8 @@ protected:
         // The items to select come as the launch's files.
         std::ofstream(entry()) << "[Desktop Entry]\nType=Application\nName=Files\n"
                                << "StartupWMClass=qivra-test-file-list\nExec=env "
-                               << "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 " << QIVRA_TEST_FILE_LIST
+                               << "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "
+                               << qivra::testing::inBuildTree(QIVRA_TEST_FILE_LIST).string()
                                << " \"" << (folder / "Projects").string() << "\" %F\n";
         waitUntil([&] { return workspace.status().usable(); });
     }

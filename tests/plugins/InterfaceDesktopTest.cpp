@@ -35,6 +35,7 @@
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/TestTree.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra::plugins {
@@ -83,16 +84,19 @@ protected:
         std::filesystem::create_directories(entries);
         std::ofstream(entries / "org.example.Controls.desktop")
             << "[Desktop Entry]\nType=Application\nName=Controls\nExec=env "
-            << "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 " << GetParam().program << " \""
-            << state().string() << "\"\n";
+            << "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "
+            << qivra::testing::inBuildTree(GetParam().program).string() << " \"" << state().string()
+            << "\"\n";
         // The controls with two more plain windows.
         std::ofstream(entries / "org.example.Windows.desktop")
             << "[Desktop Entry]\nType=Application\nName=Windows\nExec=env "
-            << "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 " << GetParam().program << " \""
+            << "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "
+            << qivra::testing::inBuildTree(GetParam().program).string() << " \""
             << (folder / "windows.json").string() << "\" 0 2\n";
         std::ofstream(entries / "org.example.Field.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Field\nExec=" << QIVRA_TEST_TEXTFIELD
-            << " \"" << (folder / "field.txt").string() << "\"\n";
+            << "[Desktop Entry]\nType=Application\nName=Field\nExec="
+            << qivra::testing::inBuildTree(QIVRA_TEST_TEXTFIELD).string() << " \""
+            << (folder / "field.txt").string() << "\"\n";
         waitUntil([&] { return workspace.status().usable(); });
     }
     ~InterfaceDesktopTest() override {

@@ -21,6 +21,7 @@
 #include "tests/support/QtLoop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 #include "tests/support/XclipOwner.h"
 
 namespace qivra::plugins {
@@ -89,7 +90,7 @@ TEST_F(TypeTextDesktopTest, APasteTheFieldFetchedSucceedsAndTheClipboardComesBac
     ASSERT_TRUE(openbox.ready());
     QGuiApplication::clipboard()->setText("the user's own");
     const auto file = folder.path() / "field.txt";
-    testing::ChildProcess field({QIVRA_TEST_TEXTFIELD, file.string()});
+    testing::ChildProcess field({qivra::testing::inBuildTree(QIVRA_TEST_TEXTFIELD), file.string()});
     ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(file); }));
     ASSERT_TRUE(waitUntil(testing::Openbox::woken([&] { return inFront(field.pid()); })));
     EXPECT_EQ(paste("pasted \u2713"), PluginResult::success());

@@ -8,6 +8,7 @@
 #include "app/guide/window/QuickGuideOverlayWindow.h"
 #include "tests/app/guide/ScriptedGuideObservation.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::app {
 namespace {
@@ -35,7 +36,9 @@ protected:
         return window->grabWindow();
     }
     void save(const QImage& image, const char* name) {
-        EXPECT_TRUE(image.save(QString(QIVRA_TEST_OUTPUT "/guide-%1.png").arg(name))) << name;
+        EXPECT_TRUE(image.save(QString::fromStdString(
+            (testing::inBuildTree(QIVRA_TEST_OUTPUT) / "guide-").string() + name + ".png")))
+            << name;
     }
 
     testing::QtTestApp<QGuiApplication> app;

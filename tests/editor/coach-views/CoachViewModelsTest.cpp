@@ -18,6 +18,7 @@
 #include "platform/sim/VirtualTimeLoop.h"
 #include "tests/support/FailingHttp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::editor {
 namespace {
@@ -90,7 +91,8 @@ TEST_F(CoachViewModelsTest, TheWorkspaceCallbacksReachPreferencesManualCoachAndC
     const auto watch = notifications.observe(CanvasManager::showCanvasSection,
                                              [&](const auto&) { posted.emplace_back("show"); });
 
-    const Manual manual(workspace, QIVRA_MANUAL_PAGE, [](const std::string&) {});
+    const Manual manual(workspace, qivra::testing::inBuildTree(QIVRA_MANUAL_PAGE),
+                        [](const std::string&) {});
     const auto host = AICoachViewModel::workspaceHost({}, {service, canvas, router, manual});
     host.openSettings();
     EXPECT_EQ(opened, std::vector<PreferencesTab>{PreferencesTab::coach});

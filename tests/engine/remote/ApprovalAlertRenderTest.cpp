@@ -11,6 +11,7 @@
 #include "platform/qt/QtEventLoop.h"
 #include "tests/engine/remote/ApprovalPromptFixtures.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/TestTree.h"
 
 namespace qivra::remote {
 namespace {
@@ -55,7 +56,9 @@ TEST(ApprovalAlertRender, TheAlertsRenderWithDenyAndCancelAsTheSafeButtons) {
             return;
         }
         if (!box->defaultButton()->isEnabled()) return;
-        const QString file = QString(QIVRA_TEST_OUTPUT "/approval-alert-%1.png").arg(++rendered);
+        const QString file =
+            QString::fromStdString(qivra::testing::inBuildTree(QIVRA_TEST_OUTPUT).string()) +
+            QStringLiteral("/approval-alert-%1.png").arg(++rendered);
         EXPECT_TRUE(box->grab().save(file));
         defaults = box->defaultButton()->text() + "/" + box->escapeButton()->text();
         const auto* area = box->findChild<QTextEdit*>("alertDetails");

@@ -186,9 +186,10 @@ TEST(QivraShareProgramTest, ImportWaitsUntilTheApplicationQuit) {
     const std::string before = fileText(live);
     const fs::path bundle = home / "in.qvex";
     writeText(bundle, bundleOf({shortcut(1, "theirs", {1})}, {command(1, "x")}));
-    const std::string import = "XDG_DATA_HOME='" + (home / "data").string() +
-                               "' " QIVRA_SHARE " import '" + bundle.string() + "' --store '" +
-                               live.string() + "' 2>&1; echo \"exit $?\"";
+    const std::string import = "XDG_DATA_HOME='" + (home / "data").string() + "' " +
+                               qivra::testing::inBuildTree(QIVRA_SHARE).string() + " import '" +
+                               bundle.string() + "' --store '" + live.string() +
+                               "' 2>&1; echo \"exit $?\"";
 
     auto application = platform::InstanceLock::acquire(folder / "QivraPro.instance.lock");
     ASSERT_TRUE(application.isHeld());
