@@ -104,11 +104,14 @@ TEST_F(QivraProResidentHelpTest, TheCardExplainsWhatThePointerRestsOnAndFollowsT
     ASSERT_TRUE(cardShows("Speech Area"));
 
     // Its button's click stays inside the card: the card stays open for it
-    // and the coach hears the area's question.
+    // and the coach hears the area's question, which names the new
+    // conversation. (Its bubble is no proof: the chat follows its end, and
+    // the answer is taller than the view, so once the answer is in, the
+    // question has scrolled out.)
     ASSERT_TRUE(user.click(pid(), "Explain This", ATSPI_ROLE_PUSH_BUTTON));
     EXPECT_TRUE(screenReader.settledCentreOf(
-        pid(), "Explain how Qivra speech works and what I should configure first", std::nullopt))
-        << "the question in the AI Coach area";
+        pid(), "Explain how Qivra speech works and what I should c...", ATSPI_ROLE_LIST_ITEM))
+        << "the question's conversation in the AI Coach area";
     EXPECT_TRUE(screenReader.settledCentreOf(pid(), "Speech Setup", std::nullopt))
         << "the lesson's poster on the embedded canvas";
     EXPECT_TRUE(screenReader.settledCentreOf(pid(), "Step 1: Open Speech in the editor sidebar",
