@@ -1,5 +1,7 @@
 #include "engine/GlobalUIObservationCenter.h"
 
+#include <utility>
+
 namespace qivra {
 
 GlobalUIObservationCenter::GlobalUIObservationCenter(Seams seams, double pollingInterval)
@@ -58,10 +60,19 @@ void GlobalUIObservationCenter::stop() {
     isMonitoring.set(false);
 }
 
-void GlobalUIObservationCenter::refresh() {
-    if (pollUnderWay_) return;
+void GlobalUIObservationCenter::refresh(std::function<void()> then) {
+    if (then) waitingForNextPoll_.push_back(std::move(then));
+    if (pollUnderWay_) {
+        pollAgain_ = pollAgain_ || !waitingForNextPoll_.empty();
+        return;
+    }
     pollUnderWay_ = true;
-    onWorker([this] { return takePoll(); }, [this](Poll poll) { publish(std::move(poll)); });
+    onWorker([this] { return takePoll(); },
+             [this, waiting = std::exchange(waitingForNextPoll_, {})](Poll poll) {
+                 publish(std::move(poll));
+                 for (const auto& then : waiting)
+                     then();
+             });
 }
 
 GlobalUIObservationCenter::Poll GlobalUIObservationCenter::takePoll() {
@@ -78,6 +89,7 @@ void GlobalUIObservationCenter::publish(Poll poll) {
     accessibilityGranted.set(poll.accessibility);
     screenRecordingGranted.set(poll.screenRecording);
     observation.set(std::move(poll.observation));
+    if (std::exchange(pollAgain_, false)) refresh();
 }
 
 void GlobalUIObservationCenter::requestAccessibilityPermission() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/DebugLog.h"
 #include "engine/GlobalUIObservation.h"
@@ -23,8 +25,8 @@ namespace qivra {
 //
 // Threads: every operation and published value belongs to the main thread.
 // The reads run on one worker of the loop, one poll at a time; a tick or a
-// refresh while a poll is under way is skipped, and each poll's outcome is
-// published on the main thread.
+// refresh while a poll is under way is skipped (unless the refresh waits for
+// its outcome), and each poll's outcome is published on the main thread.
 class GlobalUIObservationCenter {
 public:
     struct Seams {
@@ -67,8 +69,10 @@ public:
     // callers that need a fresh observation now and for the questions that
     // may follow (the coach), but nothing once the user has moved on.
     void keepPollingFor(platform::Duration span);
-    // Polls once, unless a poll is under way.
-    void refresh();
+    // Polls once, unless a poll is under way. With `then`, which runs once
+    // the outcome of a poll begun after this call is published: a poll under
+    // way may have read the pointer before it moved, so one more follows it.
+    void refresh(std::function<void()> then = {});
     // Ends the polling, whoever asked for it; the last values stay.
     void stop();
     // Not granted: asks the desktop to switch the accessibility bus on (once
@@ -108,6 +112,10 @@ private:
     platform::Timer spanEnd_;
     bool started_ = false;
     bool pollUnderWay_ = false;
+    // Waiting for the next poll to begin, and whether one must follow the
+    // poll under way.
+    std::vector<std::function<void()>> waitingForNextPoll_;
+    bool pollAgain_ = false;
     bool hasPromptedAccessibilityThisSession_ = false;
     bool hasRequestedScreenRecordingThisSession_ = false;
     int pollsCompleted_ = 0;

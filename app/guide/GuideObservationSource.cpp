@@ -8,10 +8,6 @@ CentreGuideObservation::CentreGuideObservation(GlobalUIObservationCenter& centre
     : centre_(centre) {
     // The observation is the last value each poll publishes.
     subscription_ = centre_.observation.stream().subscribe([this](const auto&) {
-        auto waiting = std::move(waiting_);
-        waiting_.clear();
-        for (auto& then : waiting)
-            then();
         if (changed_) changed_();
     });
 }
@@ -28,8 +24,7 @@ void CentreGuideObservation::stop() {
 }
 
 void CentreGuideObservation::refresh(std::function<void()> then) {
-    waiting_.push_back(std::move(then));
-    centre_.refresh();
+    centre_.refresh(std::move(then));
 }
 
 void CentreGuideObservation::requestAccessibilityPermission() {

@@ -51,7 +51,6 @@ private:
     GlobalUIObservationCenter& centre_;
     std::uint64_t subscription_ = 0;
     std::function<void()> changed_;
-    std::vector<std::function<void()>> waiting_;
 };
 
 // Speaks the guide's texts (the speech manager's guide narration).
