@@ -143,7 +143,10 @@ TEST(ShellToolOpenURL, HandsHttpAddressesToTheOpenerAndRefusesOthers) {
 
     EXPECT_EQ(textOf(tool.openURL({{"url", "HTTPS://Example.com/a"}})),
               "Opened URL: HTTPS://Example.com/a");
-    for (int i = 0; i < 50 && !platform::readWholeFile(record); ++i)
+    // The opener runs on its own: the record exists from the moment its
+    // shell opens it, so wait for the whole line, not for the file.
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!platform::readWholeFile(record).value_or("").ends_with('\n') && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(platform::readWholeFile(record).value_or(""), "HTTPS://Example.com/a\n");
 
