@@ -157,15 +157,17 @@ TEST(LinuxScriptHost, RunsTheTerminalScriptsLineInATerminalWithTheValuesInItsEnv
     std::filesystem::permissions(terminal, std::filesystem::perms::owner_all);
     const auto written = tools / "written";
     const std::string line =
-        "cd '" + tools.path().string() + "' && printf %s \"${QIVRA_CLIPBOARD}\" > written";
+        "cd '" + tools.path().string() +
+        "' && printf %s \"${QIVRA_CLIPBOARD}\" > written.part && mv written.part written";
     const std::string value = "$(touch C) \"quoted\" 'single' \\";
 
     LinuxScriptHost host(tools.path());
     EXPECT_EQ(host.run(terminalScript(line), {{"QIVRA_CLIPBOARD", value}}),
               ScriptOutcome::answered(""));
-    for (int wait = 0; wait < 500 && !std::filesystem::exists(written); ++wait)
+    // The line runs on in the terminal after the script answered; its file
+    // appears whole (renamed into place) once the line has run.
+    for (int wait = 0; wait < 1000 && !std::filesystem::exists(written); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream in(written);
     std::stringstream text;
     text << in.rdbuf();
