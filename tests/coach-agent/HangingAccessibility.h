@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stop_token>
 
 #include "platform/accessibility/Accessibility.h"
 #include "platform/time/Sleeper.h"
@@ -10,7 +11,9 @@ namespace qivra::testing {
 
 // Another application's accessibility, or, while a switch is on, that
 // application hung: each call waits out a one-second time-out on `sleeper`
-// and gives nothing, as a backend's bounded call does.
+// and gives nothing, as a backend's bounded call does. It can also hold the
+// next look-up of the element under the pointer until released, catching a
+// poll between reading the pointer and reading what lies under it.
 class HangingAccessibility final : public platform::Accessibility {
 public:
     static constexpr platform::Duration callTimeout = std::chrono::seconds(1);
@@ -27,6 +30,17 @@ public:
     std::atomic<bool> stopped = false;
     // Calls that reached the application or waited for it.
     std::atomic<int> calls = 0;
+
+    // Holds the next look-up of the element under the pointer; called on the
+    // main thread while none is held.
+    void holdNextLookup() {
+        release_ = {};
+        holdArmed_ = true;
+    }
+    // A held look-up waits for `release` (time stands still meanwhile unless
+    // the test moves it past a day).
+    bool holding() const { return holding_; }
+    void release() { release_.request_stop(); }
 
     platform::SeamStatus status() const override { return inner_.status(); }
     platform::SeamStatus requestPermission() override { return inner_.requestPermission(); }
@@ -68,6 +82,7 @@ public:
     platform::AXElement elementAtPoint(const platform::AXElement& application,
                                        platform::ScreenPoint point,
                                        const std::optional<platform::ScreenRect>& window) override {
+        if (holdArmed_.exchange(false)) hold();
         if (wait()) return nullptr;
         return inner_.elementAtPoint(application, point, window);
     }
@@ -90,9 +105,17 @@ private:
         ++calls;
         return waitIf(hung) || waitIf(stopped);
     }
+    void hold() {
+        holding_ = true;
+        sleeper_.sleepFor(std::chrono::hours(24), release_.get_token());
+        holding_ = false;
+    }
 
     platform::Accessibility& inner_;
     platform::Sleeper& sleeper_;
+    std::atomic<bool> holdArmed_ = false;
+    std::atomic<bool> holding_ = false;
+    std::stop_source release_;
 };
 
 }  // namespace qivra::testing

@@ -264,6 +264,51 @@ TEST_F(ObservationCenterTest, PollsEveryIntervalWhileStartedAndStopKeepsTheLast)
     EXPECT_EQ(centre.observation->value().title, "Password");
 }
 
+// The pointer moves while a poll that read it before is under way, and
+// callers ask for a refresh then: those waiting for its outcome are answered
+// by one poll begun after they asked, never by the poll that was under way.
+TEST_F(ObservationCenterTest, ARefreshWaitingForItsOutcomeGetsAPollBegunAfterIt) {
+    struct Case {
+        std::string name;
+        int waiting;  // callers that wait for the outcome
+        int polls;    // polls once the refreshes are done
+        std::string observed;
+    };
+    const std::vector<Case> cases{
+        {"no caller waits: skipped", 0, 1, "Save"},
+        {"one caller waits", 1, 2, "Password"},
+        {"two callers wait: one poll serves both", 2, 2, "Password"},
+    };
+    // What each waiting caller found when its `then` ran.
+    std::vector<std::string> answered;
+    for (const auto& c : cases) {
+        answered.clear();
+        pointAt(50, 30);
+        const int before = centre.pollsCompleted();
+        accessibility.holdNextLookup();
+        centre.refresh();
+        loop.runUntilIdle();
+        ASSERT_TRUE(accessibility.holding()) << c.name;
+
+        pointAt(30, 70);
+        centre.refresh();  // a tick, waiting for nothing
+        for (int caller = 0; caller < c.waiting; ++caller)
+            centre.refresh([&] {
+                const auto& seen = *centre.observation;
+                answered.push_back(seen ? seen->title.value_or("untitled") : "nothing");
+            });
+        loop.runUntilIdle();
+        EXPECT_TRUE(answered.empty()) << c.name;  // not before the held poll ends
+        accessibility.release();
+        loop.runUntilIdle();
+
+        EXPECT_EQ(answered, std::vector<std::string>(c.waiting, "Password")) << c.name;
+        EXPECT_EQ(centre.pollsCompleted() - before, c.polls) << c.name;
+        ASSERT_TRUE(*centre.observation) << c.name;
+        EXPECT_EQ(centre.observation->value().title, c.observed) << c.name;
+    }
+}
+
 TEST_F(ObservationCenterTest, APollingSpanEndsByItselfButTheOverlaysStartHoldsIt) {
     pointAt(50, 30);
     centre.keepPollingFor(2s);
