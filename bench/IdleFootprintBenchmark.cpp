@@ -3,7 +3,8 @@
 // graphics driver is mapped, on an empty store and on a store of 1,000
 // shortcuts, against a bare Qt program showing one QSystemTrayIcon in the
 // same desktop session. The empty store is read again after the editor was
-// opened and closed once. Runs under scripts/desktop-session.
+// opened (by the "--open-editor" verb, as a person's launcher does), drawn
+// and closed once. Runs under scripts/desktop-session.
 
 #include <unistd.h>
 
@@ -127,6 +128,14 @@ bool editorShown() {
     return testing::commandOutput("wmctrl -l").find(editorTitle) != std::string::npos;
 }
 
+// True once the editor window shows its content as a person sees it: its
+// texts and symbols, not a blank or half-drawn window.
+bool editorDrawn() {
+    const auto area = testing::WindowArea::of(
+        testing::commandOutput(std::string("xwininfo -name '") + editorTitle + "' 2>/dev/null"));
+    return area && testing::coloursIn(*area, testing::ScreenPixels::now()) >= 64;
+}
+
 // qivra-pro on `home`, started and past its start-up.
 std::unique_ptr<testing::QivraPro> startQivraPro(const fs::path& home) {
     const fs::path errors = home / "errors.txt";
@@ -181,7 +190,7 @@ int main() {
             empty = footprint(app->process().pid());
             testing::QivraPro verb(QIVRA_PRO, desktop.emptyHome(), {}, {}, {"--open-editor"});
             verb.process().wait();
-            waitFor(editorShown, "editor shown");
+            waitFor(editorDrawn, "editor drawn");
             testing::commandOutput(std::string("wmctrl -c '") + editorTitle + "'");
             waitFor([] { return !editorShown(); }, "editor closed");
             reopened = footprint(app->process().pid());
