@@ -90,6 +90,7 @@
 #include "platform/linux/XdgAutostartLoginItems.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/log/SystemLog.h"
+#include "platform/memory/FreedMemory.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/ondemand/OnDemandHttp.h"
 #include "platform/ondemand/OnDemandJavaScriptRuntime.h"
@@ -338,6 +339,16 @@ int runApplication(app::Launch& launch) {
     const auto sessionLimit = platform::displaySessionLimit(platform::processEnvironment());
     // The keys this process posts, which every tap it makes tells from the user's.
     const auto ownKeys = std::make_shared<platform::OwnKeyEvents>();
+    // What the tray process hands back once start-up is over and again after
+    // the last Qt Quick window closed: the freed heap, and the resident code
+    // and read-only pages of this module and of every library loaded with or
+    // after it (read again from the page cache when next used). What the
+    // launch stage loaded (Qt, the bus, the tray) stays resident.
+    const auto releaseIdleMemory = [] {
+        platform::releaseFreedMemory();
+        platform::releaseLibraryPages(
+            platform::librariesLoadedBefore(reinterpret_cast<const void*>(&runApplication)));
+    };
     // The modules loaded on first use: their libraries stay unmapped while
     // the application waits in the tray.
     platform::ProgramModule windowsModule(app::quickWindowsModule);
@@ -795,7 +806,7 @@ int runApplication(app::Launch& launch) {
                     return std::make_unique<tovira::CoachWorkspaceModel>(
                         productCoach.coach(), std::move(host), loop, loop, launch.workspace);
                 },
-                &coachApplications, defaults.get(), desktop.screen.get()};
+                &coachApplications, defaults.get(), desktop.screen.get(), releaseIdleMemory};
             quickWindows.reset(
                 windowsModule.entry<app::MakeQuickWindows>(app::makeQuickWindowsSymbol)(context));
         }
@@ -846,7 +857,7 @@ int runApplication(app::Launch& launch) {
              speechManager.handlePluginAction(action, info);
              return std::optional<std::string>();
          },
-         speechSwitches});
+         speechSwitches, releaseIdleMemory});
     delegate.connectEngine(*engine);
     delegate.willFinishLaunching();
     auto& launched = delegate.didFinishSteps();

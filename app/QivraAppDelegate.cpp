@@ -34,7 +34,8 @@ std::vector<std::string> didFinishOrder() {
             s::resignActiveObserver,
             s::editorRequestObserver,
             s::handoffObserver,
-            s::trayHostCheck};
+            s::trayHostCheck,
+            s::idleMemory};
 }
 
 std::vector<std::string> willTerminateOrder() {
@@ -141,6 +142,10 @@ QivraAppDelegate::QivraAppDelegate(Services services)
     });
     didFinish_.add(step::trayHostCheck, [this] {
         later(trayHostWait, [](QivraAppDelegate& self) { self.checkTrayHost(); });
+    });
+    didFinish_.add(step::idleMemory, [this] {
+        if (!services_.releaseIdleMemory) return;
+        later(startupSettled, [](QivraAppDelegate& self) { self.services_.releaseIdleMemory(); });
     });
 
     // Only the preference observer goes; the others stay to the end.

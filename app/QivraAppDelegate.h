@@ -64,6 +64,7 @@ public:
         static constexpr const char* handoffObserver = "hand-off observer";
         // Linux: with no tray host the editor is the way in.
         static constexpr const char* trayHostCheck = "tray host check";
+        static constexpr const char* idleMemory = "idle memory";
     };
     // The will-terminate steps, in order.
     struct endStep {
@@ -81,6 +82,9 @@ public:
     static constexpr const char* openEditorAtLaunchKey = "qvOpenEditorAtLaunch";
     static constexpr const char* openEditorRequested = "qvOpenEditorRequested";
     static constexpr platform::Duration trayHostWait = std::chrono::seconds(5);
+    // When start-up is over, its deferred steps (the tray host check the
+    // last) too, and what it used goes back.
+    static constexpr platform::Duration startupSettled = std::chrono::seconds(6);
 
     struct Services {
         platform::UserDefaults& defaults;
@@ -110,6 +114,10 @@ public:
             speechPluginAction = {};
         // The Speech entries of the user's bar menus; none: not available.
         std::optional<MenuActions::Speech> speechControls = {};
+        // Hands back what the waiting process no longer needs once start-up
+        // is over (the freed heap, the pages of start-up's code); none:
+        // nothing to hand back.
+        std::function<void()> releaseIdleMemory = {};
     };
 
     explicit QivraAppDelegate(Services services);

@@ -50,6 +50,9 @@ struct QuickWindowsContext {
     // places them each time.
     platform::UserDefaults* defaults = nullptr;
     const platform::Screen* screen = nullptr;
+    // Hands back what the idle application does not need, once the last of
+    // these windows and their QML engine are gone.
+    std::function<void()> releaseIdleMemory = {};
 };
 
 // The windows, made once and kept until the application ends. Main thread.

@@ -1,7 +1,5 @@
 // The Qt Quick windows' module (see QuickWindows.h).
 
-#include <dlfcn.h>
-
 #include <QGuiApplication>
 #include <QPixmapCache>
 #include <QQmlContext>
@@ -10,9 +8,8 @@
 #include <QQuickWindow>
 #include <QThreadPool>
 #include <algorithm>
-#include <filesystem>
+#include <functional>
 #include <mutex>
-#include <set>
 
 #include "app/QuickWindows.h"
 #include "app/guide/window/QuickGuideOverlayWindow.h"
@@ -20,7 +17,6 @@
 #include "editor/shell/EditorWindowHost.h"
 #include "editor/speech/SpeechClipboardPanelManager.h"
 #include "editor/speech/VoiceWakePanelManager.h"
-#include "platform/memory/FreedMemory.h"
 #include "platform/qt/QtPanelHost.h"
 #include "platform/qt/QuickFilePanels.h"
 #include "platform/qt/SymbolImageProvider.h"
@@ -32,30 +28,12 @@ namespace {
 
 using namespace qivra;
 
-// The libraries mapped before this module, which came with its own
-// libraries after them: what the application uses without Qt Quick.
-const std::set<std::string>& librariesBeforeThisModule() {
-    static const std::set<std::string> before = [] {
-        const auto loaded = platform::mappedLibraries();
-        Dl_info self{};
-        std::error_code error;
-        if (dladdr(reinterpret_cast<void*>(&librariesBeforeThisModule), &self) == 0 ||
-            self.dli_fname == nullptr) {
-            return std::set<std::string>(loaded.begin(), loaded.end());
-        }
-        const auto module = std::filesystem::canonical(self.dli_fname, error).string();
-        return std::set<std::string>(loaded.begin(),
-                                     std::find(loaded.begin(), loaded.end(), module));
-    }();
-    return before;
-}
-
 // Once the last Qt Quick window is gone, what they leave goes back to the
-// system until the next window needs it: the icons drawn for them, the
-// threads Qt Quick pooled (nothing else uses Qt's shared pool) with the heap
-// they kept, and the pages of Qt Quick, QML and the editor, which cannot be
-// unloaded.
-void releaseWhatQtQuickLeft() {
+// system until the next window needs it: the icons drawn for them and the
+// threads Qt Quick pooled (nothing else uses Qt's shared pool), before the
+// application hands back its idle memory (the freed heap, and the pages of
+// Qt Quick, QML and the editor, which cannot be unloaded).
+void releaseWhatQtQuickLeft(const std::function<void()>& releaseIdleMemory) {
     const auto windows = QGuiApplication::allWindows();
     if (std::any_of(windows.begin(), windows.end(),
                     [](QWindow* window) { return qobject_cast<QQuickWindow*>(window); })) {
@@ -63,15 +41,13 @@ void releaseWhatQtQuickLeft() {
     }
     QPixmapCache::clear();
     QThreadPool::globalInstance()->waitForDone(0);
-    platform::releaseFreedMemory();
-    platform::releaseLibraryPages(librariesBeforeThisModule());
+    if (releaseIdleMemory) releaseIdleMemory();
 }
 
 // Before the first QML engine and window: their style and renderer.
 void prepareQtQuick() {
     static std::once_flag prepared;
     std::call_once(prepared, [] {
-        librariesBeforeThisModule();
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
         // Our windows are small 2D forms: Qt Quick's software renderer draws them
         // without a graphics context, whose driver (Mesa's LLVM, its rasteriser
@@ -94,7 +70,7 @@ public:
                   // The editor's "Check for Updates..." follows it when set.
                   if (updates) engine.rootContext()->setContextProperty("checkForUpdates", updates);
               },
-              releaseWhatQtQuickLeft),
+              [release = context.releaseIdleMemory] { releaseWhatQtQuickLeft(release); }),
           clipboardPanel_(context.clipboard, qml_),
           voiceWakePanel_(context.speech, qml_,
                           [&speech = context.speech] { speech.stopVoiceWake(); }),

@@ -3,7 +3,8 @@
 // graphics driver is mapped, on an empty store and on a store of 1,000
 // shortcuts, against a bare Qt program showing one QSystemTrayIcon in the
 // same desktop session. The empty store is read again after the editor was
-// opened and closed once. Runs under scripts/desktop-session.
+// opened (by the "--open-editor" verb, as a person's launcher does), drawn
+// and closed once. Runs under scripts/desktop-session.
 
 #include <unistd.h>
 
@@ -22,7 +23,6 @@
 #include "platform/files/AtomicFile.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/CommandOutput.h"
-#include "tests/support/ProcessCpu.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TrayDesktop.h"
 
@@ -32,8 +32,9 @@ using namespace qivra;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-// Settling after start-up's deferred steps, and the span idle CPU is read over.
-constexpr auto settle = std::chrono::seconds(3);
+// Settling after start-up's deferred steps (the last, handing back what
+// start-up used, runs six seconds in), and the span idle CPU is read over.
+constexpr auto settle = std::chrono::seconds(8);
 constexpr auto cpuSpan = std::chrono::seconds(10);
 constexpr const char* editorTitle = "Qivra Pro - Editor";
 
@@ -68,13 +69,40 @@ struct Footprint {
     std::string threadNames;
 };
 
+// Milliseconds of CPU each thread of `pid` has run, by its id, to the
+// nanosecond (/proc/PID/task/TID/schedstat): the process's own count goes
+// by clock ticks, 10 ms each, too coarse for an idle process.
+std::map<std::string, double> threadCpuMs(pid_t pid) {
+    std::map<std::string, double> threads;
+    for (const auto& task :
+         fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task")) {
+        const std::string schedstat =
+            platform::readWholeFile(task.path() / "schedstat").value_or("0");
+        threads[task.path().filename()] =
+            static_cast<double>(std::strtoull(schedstat.c_str(), nullptr, 10)) / 1e6;
+    }
+    return threads;
+}
+
+// The CPU the threads of `pid` ran from `before` to now. A thread that ended
+// meanwhile is left out: the threads that end while the tray waits are
+// workers whose ten idle seconds ran out, which ran nothing in them.
+double cpuMsSince(pid_t pid, const std::map<std::string, double>& before) {
+    double total = 0;
+    for (const auto& [thread, ms] : threadCpuMs(pid)) {
+        const auto earlier = before.find(thread);
+        total += ms - (earlier == before.end() ? 0 : earlier->second);
+    }
+    return total;
+}
+
 // The figures of `pid`, idle CPU read over `cpuSpan` first.
 Footprint footprint(pid_t pid) {
     Footprint figures;
     std::this_thread::sleep_for(settle);
-    const double before = testing::cpuSeconds(pid);
+    const auto before = threadCpuMs(pid);
     std::this_thread::sleep_for(cpuSpan);
-    figures.cpuMs = (testing::cpuSeconds(pid) - before) * 1000;
+    figures.cpuMs = cpuMsSince(pid, before);
     const std::string rollup = "\n" + procFile(pid, "smaps_rollup");
     figures.residentMB = static_cast<double>(field(rollup, "Rss")) / 1024;
     figures.proportionalMB = static_cast<double>(field(rollup, "Pss")) / 1024;
@@ -100,6 +128,14 @@ bool editorShown() {
     return testing::commandOutput("wmctrl -l").find(editorTitle) != std::string::npos;
 }
 
+// True once the editor window shows its content as a person sees it: its
+// texts and symbols, not a blank or half-drawn window.
+bool editorDrawn() {
+    const auto area = testing::WindowArea::of(
+        testing::commandOutput(std::string("xwininfo -name '") + editorTitle + "' 2>/dev/null"));
+    return area && testing::coloursIn(*area, testing::ScreenPixels::now()) >= 64;
+}
+
 // qivra-pro on `home`, started and past its start-up.
 std::unique_ptr<testing::QivraPro> startQivraPro(const fs::path& home) {
     const fs::path errors = home / "errors.txt";
@@ -123,7 +159,7 @@ void stop(testing::ChildProcess& process, const std::string& windowClass) {
 
 void print(const char* label, const Footprint& figures, const Footprint& baseline) {
     std::printf(
-        "  %-36s %7.1f MB (%5.2f×)  PSS %7.1f MB  %3ld threads  CPU %6.1f ms/10 s  %s, %s, %s\n",
+        "  %-36s %7.1f MB (%5.2f×)  PSS %7.1f MB  %3ld threads  CPU %6.2f ms/10 s  %s, %s, %s\n",
         label, figures.residentMB, figures.residentMB / baseline.residentMB, figures.proportionalMB,
         figures.threads, figures.cpuMs,
         figures.graphicsDriver ? "GL DRIVER MAPPED" : "no GL driver",
@@ -154,7 +190,7 @@ int main() {
             empty = footprint(app->process().pid());
             testing::QivraPro verb(QIVRA_PRO, desktop.emptyHome(), {}, {}, {"--open-editor"});
             verb.process().wait();
-            waitFor(editorShown, "editor shown");
+            waitFor(editorDrawn, "editor drawn");
             testing::commandOutput(std::string("wmctrl -c '") + editorTitle + "'");
             waitFor([] { return !editorShown(); }, "editor closed");
             reopened = footprint(app->process().pid());
@@ -176,11 +212,11 @@ int main() {
         print("qivra-pro, 1,000 shortcuts", large, bare);
         const double storeShareMB = large.residentMB - empty.residentMB;
         std::printf(
-            "  empty store: %.2f× the bare program (goal <= 2), %ld threads (goal <= 12), "
-            "%s\n",
-            empty.residentMB / bare.residentMB, empty.threads,
+            "  empty store: %.2f× the bare program (goal <= 1.5), %ld threads (goal <= 8), "
+            "CPU %.2f ms/10 s (goal <= 5), %s\n",
+            empty.residentMB / bare.residentMB, empty.threads, empty.cpuMs,
             empty.graphicsDriver ? "a GL driver mapped (goal: none)" : "no GL driver");
-        std::printf("  editor opened and closed: %.2f× the never-opened figure (goal <= 1.3)\n",
+        std::printf("  editor opened and closed: %.2f× the never-opened figure (goal <= 1.2)\n",
                     reopened.residentMB / empty.residentMB);
         std::printf(
             "  1,000 shortcuts: the store's share %.1f MB, %.2f× its %.1f MB file "

@@ -14,12 +14,12 @@ namespace qivra::platform {
 // time on a thread of its own, so that no caller waits longer than
 // `answerTime`: a call whose answer has not come by then gives nothing to
 // its caller and runs on, and every call made while it runs gives nothing
-// at once instead of queueing behind it. Going away does not wait for a
-// call still running (the thread ends after it). Any thread.
+// at once instead of queueing behind it. The thread is started for a call
+// and ends with it, so none waits while nothing is asked. Going away does
+// not wait for a call still running (its thread ends after it). Any thread.
 class BoundedDeviceCalls {
 public:
     explicit BoundedDeviceCalls(std::chrono::milliseconds answerTime);
-    ~BoundedDeviceCalls();
     BoundedDeviceCalls(const BoundedDeviceCalls&) = delete;
     BoundedDeviceCalls& operator=(const BoundedDeviceCalls&) = delete;
 
@@ -39,7 +39,6 @@ private:
         std::condition_variable changed;
         std::function<void()> task;  // handed over, not yet taken
         bool running = false;
-        bool closing = false;
         std::uint64_t handed = 0;
         std::uint64_t finished = 0;
     };

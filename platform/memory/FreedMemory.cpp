@@ -1,11 +1,13 @@
 #include "platform/memory/FreedMemory.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,16 @@ std::vector<std::string> mappedLibraries() {
         },
         &names);
     return names;
+}
+
+std::set<std::string> librariesLoadedBefore(const void* address) {
+    const auto loaded = mappedLibraries();
+    Dl_info holder{};
+    std::error_code error;
+    if (::dladdr(address, &holder) == 0 || holder.dli_fname == nullptr)
+        return {loaded.begin(), loaded.end()};
+    const auto module = std::filesystem::canonical(holder.dli_fname, error).string();
+    return {loaded.begin(), std::find(loaded.begin(), loaded.end(), module)};
 }
 
 namespace {

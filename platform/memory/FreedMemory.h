@@ -16,6 +16,12 @@ void releaseFreedMemory();
 // the order they were loaded.
 std::vector<std::string> mappedLibraries();
 
+// The shared objects loaded before the one holding `address`: when that one
+// is a module loaded on its own, what the process used without it (the
+// module's own libraries were loaded after it). Every mapped one when
+// `address` is in none.
+std::set<std::string> librariesLoadedBefore(const void* address);
+
 // Lets go of the resident pages of every shared object mapped now but not in
 // `kept` that are the file's own (its code and read-only data): for the
 // libraries of a feature that was closed and cannot be unloaded. They leave

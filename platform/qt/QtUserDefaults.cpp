@@ -51,7 +51,6 @@ QtUserDefaults::QtUserDefaults(const std::filesystem::path& file) : file_(file) 
     const QSettings settings(pathText(file), QSettings::IniFormat);
     for (const QString& key : settings.allKeys())
         values_.emplace(key.toStdString(), settings.value(key).toString().toStdString());
-    writer_ = std::jthread([this](std::stop_token stop) { writeChanges(std::move(stop)); });
 }
 
 QtUserDefaults::~QtUserDefaults() = default;
@@ -81,20 +80,25 @@ void QtUserDefaults::removeValue(std::string_view key) {
 }
 
 void QtUserDefaults::queue(std::string key, std::optional<std::string> text) {
+    // The writer that ended before, joined once the lock is let go.
+    std::jthread ended;
     {
         std::lock_guard lock(pendingMutex_);
         pending_.insert_or_assign(std::move(key), std::move(text));
         ++changesQueued_;
+        if (!writing_) {
+            writing_ = true;
+            ended = std::exchange(
+                writer_, std::jthread([this](std::stop_token stop) { writeChanges(stop); }));
+        }
     }
     pendingChanged_.notify_one();
 }
 
-void QtUserDefaults::writeChanges(std::stop_token stop) {
+void QtUserDefaults::writeChanges(const std::stop_token& stop) {
     std::unique_lock lock(pendingMutex_);
-    for (;;) {
-        // A stop still writes what is pending.
-        pendingChanged_.wait(lock, stop, [this] { return !pending_.empty(); });
-        if (pending_.empty()) return;
+    // A stop still writes what is pending.
+    while (!pending_.empty()) {
         Changes changes = std::exchange(pending_, {});
         lock.unlock();
         const auto failure = write(changes);
@@ -115,6 +119,7 @@ void QtUserDefaults::writeChanges(std::stop_token stop) {
         pendingChanged_.wait_for(lock, stop, retryDelay,
                                  [this, seen] { return changesQueued_ != seen; });
     }
+    writing_ = false;
 }
 
 std::optional<std::string> QtUserDefaults::write(const Changes& changes) const {

@@ -22,11 +22,11 @@ namespace qivra::platform {
 // The file is read once; reads are answered from memory, and changes reach
 // the file on a writer thread of the object's own, each write taking every
 // change made since the last one (a burst of changes costs one write, and
-// the caller never waits for the disk). The folder is made 0700 and a new
-// file 0600 before anything is written; an existing file keeps its mode.
-// A write that fails is told (writeFinished) and its changes stay pending,
-// tried again with the next change or after `retryDelay`. The destructor
-// writes what is still pending. Any thread.
+// the caller never waits for the disk). The thread runs only while changes
+// wait: the first change starts it and it ends once the file holds them all. The folder is made
+// 0700 and a new file 0600 before anything is written; an existing file keeps its mode. A write
+// that fails is told (writeFinished) and its changes stay pending, tried again with the next change
+// or after `retryDelay`. The destructor writes what is still pending. Any thread.
 class QtUserDefaults final : public UserDefaults {
 public:
     static constexpr std::chrono::seconds retryDelay{30};
@@ -47,7 +47,7 @@ private:
     using Changes = std::map<std::string, std::optional<std::string>>;
 
     void queue(std::string key, std::optional<std::string> text);
-    void writeChanges(std::stop_token stop);
+    void writeChanges(const std::stop_token& stop);
     // Nothing when the file holds the changes, else why not.
     std::optional<std::string> write(const Changes& changes) const;
 
@@ -58,6 +58,7 @@ private:
     std::condition_variable_any pendingChanged_;
     Changes pending_;
     std::uint64_t changesQueued_ = 0;  // counts queue() calls, so a retry waits for a new one
+    bool writing_ = false;             // whether `writer_` runs (it clears this as it ends)
     std::jthread writer_;              // last: it stops and writes before the rest goes
 };
 

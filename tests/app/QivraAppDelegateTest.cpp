@@ -125,7 +125,8 @@ TEST_F(QivraAppDelegateTest, ThePhasesKeepTheirOrderAndAPartAddsToAStepInOneLine
                                         Step::resignActiveObserver,
                                         Step::editorRequestObserver,
                                         Step::handoffObserver,
-                                        Step::trayHostCheck}));
+                                        Step::trayHostCheck,
+                                        Step::idleMemory}));
     EXPECT_EQ(
         delegate.willTerminateSteps().names(),
         (std::vector<std::string>{EndStep::observers, EndStep::mcpServices, EndStep::launchWatch,
@@ -312,6 +313,36 @@ TEST_F(QivraAppDelegateTest, WithoutATrayHostTheEditorOpensOnceAndTheLogSaysWhy)
     EXPECT_EQ(editorsOpened, 1);
     // A tray that starts later still gets the icons: they were never withheld.
     EXPECT_EQ(statusBar.items.size(), 1u);
+}
+
+// What start-up used goes back once, after its last deferred step: without
+// a tray host the editor has opened by then, and nothing later repeats it.
+TEST_F(QivraAppDelegateTest, WhatStartUpUsedGoesBackOnceAfterItsDeferredSteps) {
+    statusBar.host = false;
+    int released = 0;
+    int editorsAtRelease = -1;
+    QivraAppDelegate::Services services{defaults,      loop,
+                                        notifications, bus,
+                                        statusBar,     alerts,
+                                        notifier,      editorWindows,
+                                        detector,      [] { return std::shared_ptr<QVEngine>(); },
+                                        [] {},         [] {},
+                                        [] {},         [](const std::string&) {},
+                                        nullptr};
+    services.releaseIdleMemory = [&] {
+        ++released;
+        editorsAtRelease = editorsOpened;
+    };
+    QivraAppDelegate launching(std::move(services));
+    launching.willFinishLaunching();
+    launching.didFinishLaunching();
+    loop.advanceBy(QivraAppDelegate::startupSettled - 1ms);
+    EXPECT_EQ(released, 0);
+    loop.advanceBy(1ms);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(editorsAtRelease, 1) << "the tray host check ran first";
+    loop.advanceBy(10min);
+    EXPECT_EQ(released, 1);
 }
 
 // A run that fails is told in one notice per failure, never a dialog: two

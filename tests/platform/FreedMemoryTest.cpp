@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,31 @@ TEST(FreedMemory, LibraryPagesLeaveTheProcessAndComeBackUnchanged) {
     ::waitpid(child, &status, 0);
     for (const int end : {ready[0], ready[1], done[0]})
         ::close(end);
+}
+
+// A module's libraries are the module and those loaded after it; an address
+// in no library leaves every one of them.
+TEST(FreedMemory, TheLibrariesBeforeAModuleLeaveOutItAndItsOwn) {
+    const std::string library =
+        std::filesystem::canonical(qivra::testing::inBuildTree(QIVRA_TEST_PAGED_LIBRARY)).string();
+    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << ::dlerror();
+    const void* inModule = ::dlsym(handle, "qivraPagedSum");
+    ASSERT_NE(inModule, nullptr);
+    const auto mapped = mappedLibraries();
+    const auto module = std::find(mapped.begin(), mapped.end(), library);
+    ASSERT_NE(module, mapped.end());
+
+    const auto before = librariesLoadedBefore(inModule);
+    EXPECT_EQ(before, std::set<std::string>(mapped.begin(), module));
+    EXPECT_FALSE(before.contains(library));
+    // The library of these functions, linked to the test, came before it.
+    Dl_info linked{};
+    ASSERT_NE(::dladdr(reinterpret_cast<const void*>(&mappedLibraries), &linked), 0);
+    EXPECT_TRUE(before.contains(std::filesystem::canonical(linked.dli_fname).string()));
+    const int onTheStack = 0;
+    EXPECT_EQ(librariesLoadedBefore(&onTheStack),
+              std::set<std::string>(mapped.begin(), mapped.end()));
 }
 
 }  // namespace

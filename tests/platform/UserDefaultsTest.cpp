@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/qt/QtUserDefaults.h"
+#include "tests/support/ProcessThreads.h"
 #include "tests/support/ScopedUmask.h"
 #include "tests/support/TempFolder.h"
 
@@ -197,6 +201,23 @@ TEST(UserDefaultsTest, ChangesFromAnyThreadAllReachTheFile) {
             else
                 EXPECT_EQ(value, nlohmann::json(i));
         }
+}
+
+// The writer's thread runs only while changes wait for the file: none before
+// the first change or after the file holds it, and a later change starts
+// one again.
+TEST(UserDefaultsTest, TheWriterThreadRunsOnlyWhileChangesWait) {
+    TempFolder folder;
+    const auto file = folder / "QivraPro.conf";
+    const long idle = testing::processThreadCount();
+    QtUserDefaults defaults(file);
+    EXPECT_EQ(testing::processThreadCount(), idle) << "no thread before the first change";
+    for (const int round : {1, 2}) {
+        defaults.setValue("round", round);
+        ASSERT_TRUE(testing::threadsComeTo(idle)) << "round " << round;
+        EXPECT_EQ(QtUserDefaults(file).integerValue("round"), round)
+            << "the file held the change before the writer ended";
+    }
 }
 
 TEST(UserDefaultsTest, FactoryPicksInMemoryForTheSimulatedPlatform) {

@@ -2,8 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
@@ -110,6 +114,32 @@ struct ScreenPixels {
     }
 };
 
+// Where a window is on the screen, from its xwininfo listing; nothing when
+// the listing names no place or size.
+struct WindowArea {
+    int x = 0, y = 0, width = 0, height = 0;
+
+    static std::optional<WindowArea> of(const std::string& info) {
+        const auto field = [&info](const char* label) {
+            const auto at = info.find(label);
+            return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(label));
+        };
+        const WindowArea area{field("Absolute upper-left X:"), field("Absolute upper-left Y:"),
+                              field("Width:"), field("Height:")};
+        if (area.x < 0 || area.y < 0 || area.width <= 0 || area.height <= 0) return std::nullopt;
+        return area;
+    }
+    // Each row's pixels in `screen`, left to right, while the rows are on it.
+    void forEachRow(const ScreenPixels& screen,
+                    const std::function<bool(std::size_t offset)>& row) const {
+        if (x + width > screen.width) return;
+        for (int at = y; at < y + height; ++at) {
+            const std::size_t offset = (static_cast<std::size_t>(at) * screen.width + x) * 3;
+            if (offset + width * 3u > screen.rgb.size() || !row(offset)) return;
+        }
+    }
+};
+
 // True once an open pop-up menu of `windowClass` shows something other than
 // the screen had there `before` it opened: it has drawn itself, as a person
 // sees it. A key pressed as its window maps, before the toolkit has taken
@@ -118,23 +148,31 @@ inline bool menuDrawnSince(const std::string& windowClass, const ScreenPixels& b
     const ScreenPixels after = ScreenPixels::now();
     if (after.width == 0 || after.width != before.width || after.rgb.size() != before.rgb.size())
         return false;
-    const auto field = [](const std::string& info, const char* label) {
-        const auto at = info.find(label);
-        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(label));
-    };
     for (const auto& info : openMenuWindows(windowClass)) {
-        const int x = field(info, "Absolute upper-left X:"),
-                  y = field(info, "Absolute upper-left Y:");
-        const int width = field(info, "Width:"), height = field(info, "Height:");
-        if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > after.width) continue;
-        for (int row = y; row < y + height; ++row) {
-            const std::size_t offset = (static_cast<std::size_t>(row) * after.width + x) * 3;
-            if (offset + width * 3u > after.rgb.size()) break;
-            if (after.rgb.compare(offset, width * 3u, before.rgb, offset, width * 3u) != 0)
-                return true;
-        }
+        const auto area = WindowArea::of(info);
+        if (!area) continue;
+        bool changed = false;
+        area->forEachRow(after, [&](std::size_t offset) {
+            changed = after.rgb.compare(offset, area->width * 3u, before.rgb, offset,
+                                        area->width * 3u) != 0;
+            return !changed;
+        });
+        if (changed) return true;
     }
     return false;
+}
+
+// The colours the screen shows in `area`: one or two for a window not yet
+// drawn, hundreds once its texts and symbols are.
+inline std::size_t coloursIn(const WindowArea& area, const ScreenPixels& screen) {
+    std::set<std::string_view> colours;
+    const std::string_view pixels(screen.rgb);
+    area.forEachRow(screen, [&](std::size_t offset) {
+        for (int column = 0; column < area.width; ++column)
+            colours.insert(pixels.substr(offset + column * 3u, 3));
+        return true;
+    });
+    return colours.size();
 }
 
 }  // namespace qivra::testing
