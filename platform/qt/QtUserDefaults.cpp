@@ -26,12 +26,13 @@ QString pathText(const std::filesystem::path& file) {
 
 // QSettings would make a missing folder and file with the umask's modes; it
 // keeps the mode of a file it replaces, so a new one is made private first.
-// A failure here is left to the write, which tells it.
-void makePrivateFile(const std::filesystem::path& file) {
-    createPrivateFolders(file.parent_path());
+// What stopped the folder, if anything: the cause a write then meets.
+std::error_code makePrivateFile(const std::filesystem::path& file) {
+    if (const auto error = createPrivateFolders(file.parent_path())) return error;
     const int made =
         ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (made >= 0) ::close(made);
+    return {};
 }
 
 // Why QSettings could not write `file`, which it does not say: what stops a
@@ -47,6 +48,7 @@ std::string failureCause(const std::filesystem::path& file, QSettings::Status st
 }  // namespace
 
 QtUserDefaults::QtUserDefaults(const std::filesystem::path& file) : file_(file) {
+    // A folder that cannot be made is told by the first write.
     makePrivateFile(file);
     const QSettings settings(pathText(file), QSettings::IniFormat);
     for (const QString& key : settings.allKeys())
@@ -123,7 +125,9 @@ void QtUserDefaults::writeChanges(const std::stop_token& stop) {
 }
 
 std::optional<std::string> QtUserDefaults::write(const Changes& changes) const {
-    makePrivateFile(file_);
+    // A folder that cannot be made is the cause, told as met: looked at
+    // again after a failed write, it may have changed meanwhile.
+    if (const auto error = makePrivateFile(file_)) return failed(error.message());
     // Made and dropped on this thread, so it never shares a thread with
     // another QSettings of the file.
     QSettings settings(pathText(file_), QSettings::IniFormat);
@@ -135,8 +139,12 @@ std::optional<std::string> QtUserDefaults::write(const Changes& changes) const {
     }
     settings.sync();
     if (settings.status() == QSettings::NoError) return std::nullopt;
-    std::string failure = "Could not write the settings file " + file_.string() + ": " +
-                          failureCause(file_, settings.status()) + ".";
+    return failed(failureCause(file_, settings.status()));
+}
+
+std::string QtUserDefaults::failed(const std::string& cause) const {
+    std::string failure =
+        "Could not write the settings file " + file_.string() + ": " + cause + ".";
     systemLog("[Settings] " + failure);
     return failure;
 }

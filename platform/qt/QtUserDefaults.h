@@ -50,6 +50,8 @@ private:
     void writeChanges(const std::stop_token& stop);
     // Nothing when the file holds the changes, else why not.
     std::optional<std::string> write(const Changes& changes) const;
+    // The failure text for `cause`, also put in the system log.
+    std::string failed(const std::string& cause) const;
 
     const std::filesystem::path file_;
     // The values as this process last set them (guarded by the base's lock).
