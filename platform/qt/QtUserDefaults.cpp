@@ -115,7 +115,8 @@ void QtUserDefaults::writeChanges(const std::stop_token& stop) {
             Changes last = std::exchange(pending_, {});
             lock.unlock();
             writeFinished(write(last));
-            return;
+            lock.lock();
+            break;
         }
         const auto seen = changesQueued_;
         pendingChanged_.wait_for(lock, stop, retryDelay,
